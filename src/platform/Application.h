@@ -1,0 +1,68 @@
+#pragma once
+
+#include "platform/LaunchOptions.h"
+#include "platform/Object.h"
+#include "platform/Window.h"
+
+#include <functional>
+#include <memory>
+
+namespace platform {
+
+class Application;
+
+// The app's side of the lifecycle.
+class ApplicationDelegate : public Object {
+public:
+    virtual bool didFinishLaunching(Application&) = 0;
+    virtual void applicationDidBecomeActive(Application&) { }
+    virtual void applicationWillResignActive(Application&) { }
+    virtual void applicationDidEnterBackground(Application&) { }
+    virtual void applicationWillEnterForeground(Application&) { }
+    virtual void applicationWillTerminate(Application&) { }
+};
+
+// The lifecycle as a touch platform runs it. On a desktop: launch, then active; minimised:
+// resign active, then background; restored: foreground, then active; closing the window enters
+// the background first and then terminates, so closing never loses a setting. Keyboard focus
+// moving to another window is not a lifecycle event.
+class Application {
+public:
+    enum class State { NotRunning, Active, Background, Terminated };
+
+    explicit Application(std::shared_ptr<ApplicationDelegate>);
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    static Application* sharedApplication();
+
+    ApplicationDelegate& delegate() { return *m_delegate; }
+    State state() const { return m_state; }
+
+    Window* keyWindow() const { return m_keyWindow.get(); }
+    void setKeyWindow(std::shared_ptr<Window>);
+
+    void finishLaunching();
+    void enterBackground();
+    void enterForeground();
+    void terminate();
+
+    // The device's orientation notification, posted once after launch and at every rotation or
+    // window resize.
+    void postOrientationChange();
+
+private:
+    std::shared_ptr<ApplicationDelegate> m_delegate;
+    std::shared_ptr<Window> m_keyWindow;
+    State m_state { State::NotRunning };
+};
+
+using DelegateFactory = std::function<std::shared_ptr<ApplicationDelegate>()>;
+
+// Runs the app: parses the command line, sets up the simulated device, and either opens the
+// window or renders a snapshot. `pointsPerInch` gives the density the tools measure with, so a
+// window inch is an inch on the glass.
+int ApplicationMain(int argc, char** argv, DelegateFactory, std::function<float()> pointsPerInch);
+
+}

@@ -1,0 +1,141 @@
+#include "platform/Label.h"
+
+#include <pango/pangocairo.h>
+
+namespace platform {
+
+FontFace fontFaceForName(const std::string& name)
+{
+    // Liberation Sans has Helvetica's metrics; only DejaVu Sans holds ∡ (U+2221), so Pango falls
+    // back to it for that glyph.
+    static const char* sans = "Liberation Sans, DejaVu Sans";
+    if (name == "Helvetica-Bold" || name == "Arial-BoldMT" || name == "HelveticaNeue-Bold")
+        return { sans, true };
+    if (name == "Helvetica" || name == "Arial" || name == "HelveticaNeue" || name.empty())
+        return { sans, false };
+    return { name + ", DejaVu Sans", false };
+}
+
+static PangoContext* sharedPangoContext()
+{
+    // One context for every label: layouts are computed in points with unhinted metrics, so the
+    // same text has the same size at every pixel scale.
+    static PangoContext* context = [] {
+        PangoFontMap* map = pango_cairo_font_map_get_default();
+        PangoContext* ctx = pango_font_map_create_context(map);
+        cairo_font_options_t* options = cairo_font_options_create();
+        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+        pango_cairo_context_set_font_options(ctx, options);
+        cairo_font_options_destroy(options);
+        pango_cairo_context_set_resolution(ctx, 72);
+        return ctx;
+    }();
+    return context;
+}
+
+Label::Label(Rect frame)
+    : View(frame)
+{
+    setUserInteractionEnabled(false);
+}
+
+Label::~Label() { resetLayout(); }
+
+void Label::resetLayout()
+{
+    if (m_layout)
+        g_object_unref(m_layout);
+    m_layout = nullptr;
+}
+
+void Label::setText(const std::string& text)
+{
+    if (text == m_text)
+        return;
+    m_text = text;
+    resetLayout();
+    invalidate();
+}
+
+void Label::setFont(const Font& font)
+{
+    m_font = font;
+    resetLayout();
+    invalidate();
+}
+
+void Label::setTextColor(const OptionalColor& color)
+{
+    m_textColor = color;
+    invalidate();
+}
+
+void Label::setTextAlignment(TextAlignment alignment)
+{
+    m_alignment = alignment;
+    invalidate();
+}
+
+PangoLayout* Label::layout() const
+{
+    if (m_layout)
+        return m_layout;
+    m_layout = pango_layout_new(sharedPangoContext());
+    FontFace face = fontFaceForName(m_font.name);
+    PangoFontDescription* desc = pango_font_description_from_string(face.families.c_str());
+    pango_font_description_set_family(desc, face.families.c_str());
+    pango_font_description_set_weight(desc, face.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    pango_font_description_set_absolute_size(desc, static_cast<double>(m_font.size) * PANGO_SCALE);
+    pango_layout_set_font_description(m_layout, desc);
+    pango_font_description_free(desc);
+    pango_layout_set_single_paragraph_mode(m_layout, TRUE);
+    pango_layout_set_text(m_layout, m_text.c_str(), static_cast<int>(m_text.size()));
+    return m_layout;
+}
+
+Size Label::textSize() const
+{
+    if (m_text.empty())
+        return {};
+    PangoRectangle logical;
+    pango_layout_get_extents(layout(), nullptr, &logical);
+    return { static_cast<float>(logical.width) / PANGO_SCALE, static_cast<float>(logical.height) / PANGO_SCALE };
+}
+
+int Label::unknownGlyphsCount() const
+{
+    if (m_text.empty())
+        return 0;
+    return pango_layout_get_unknown_glyphs_count(layout());
+}
+
+void Label::renderContent(cairo_t* cr, float)
+{
+    if (m_text.empty() || !m_textColor || m_textColor->alpha <= 0)
+        return;
+    PangoLayout* lay = layout();
+    Size natural = textSize();
+    Rect b = bounds();
+    float fit = 1;
+    if (natural.width > b.size.width && natural.width > 0)
+        fit = b.size.width / natural.width;
+    float width = natural.width * fit;
+    float height = natural.height * fit;
+    float x = b.origin.x;
+    if (m_alignment == TextAlignment::Center)
+        x += (b.size.width - width) / 2;
+    else if (m_alignment == TextAlignment::Right)
+        x += b.size.width - width;
+    float y = b.origin.y + (b.size.height - height) / 2;
+
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_scale(cr, fit, fit);
+    cairo_set_source_rgba(cr, m_textColor->red, m_textColor->green, m_textColor->blue, m_textColor->alpha);
+    cairo_move_to(cr, 0, 0);
+    pango_cairo_show_layout(cr, lay);
+    cairo_restore(cr);
+}
+
+}

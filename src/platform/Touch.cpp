@@ -1,0 +1,20 @@
+#include "platform/Touch.h"
+
+#include "platform/View.h"
+
+namespace platform {
+
+Point Touch::locationInView(const View* v) const
+{
+    if (!v)
+        return windowLocation;
+    return v->convertPointFromWindow(windowLocation);
+}
+
+Point locationOfAnyTouch(const TouchSet& touches, const View* view)
+{
+    const Touch* touch = touches.anyObject();
+    return touch ? touch->locationInView(view) : Point {};
+}
+
+}

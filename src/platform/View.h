@@ -1,0 +1,160 @@
+#pragma once
+
+#include "platform/Color.h"
+#include "platform/Geometry.h"
+#include "platform/Object.h"
+#include "platform/Touch.h"
+
+#include <cairo.h>
+#include <memory>
+#include <vector>
+
+namespace platform {
+
+class GestureRecognizer;
+class Window;
+
+enum AutoresizingMask : unsigned {
+    AutoresizingNone = 0,
+    AutoresizingFlexibleLeftMargin = 1,
+    AutoresizingFlexibleWidth = 2,
+    AutoresizingFlexibleRightMargin = 4,
+    AutoresizingFlexibleTopMargin = 8,
+    AutoresizingFlexibleHeight = 16,
+    AutoresizingFlexibleBottomMargin = 32,
+};
+
+// A rectangle on screen with subviews. A view that draws (overrides drawRect) keeps its drawing
+// in a backing surface that is drawn again only after setNeedsDisplay, when first shown, or
+// when its size changes; everything else is composited from what is already there.
+class View : public Object, public std::enable_shared_from_this<View> {
+public:
+    // The view's layer: border and corner radius, and the anchor point its centre refers to.
+    class Layer {
+    public:
+        explicit Layer(View& view)
+            : m_view(view)
+        {
+        }
+        void setBorderColor(const OptionalColor& c) { m_borderColor = c, m_view.invalidate(); }
+        void setBorderWidth(float w) { m_borderWidth = w, m_view.invalidate(); }
+        void setCornerRadius(float r) { m_cornerRadius = r, m_view.invalidate(); }
+        void setAnchorPoint(Point p);
+        const OptionalColor& borderColor() const { return m_borderColor; }
+        float borderWidth() const { return m_borderWidth; }
+        float cornerRadius() const { return m_cornerRadius; }
+        Point anchorPoint() const { return m_anchorPoint; }
+
+    private:
+        View& m_view;
+        OptionalColor m_borderColor { Color::blackColor() };
+        float m_borderWidth { 0 };
+        float m_cornerRadius { 0 };
+        Point m_anchorPoint { 0.5f, 0.5f };
+    };
+
+    explicit View(Rect frame = {});
+    ~View() override;
+
+    // Geometry. The frame is derived from bounds, center, anchor point and transform.
+    Rect frame() const;
+    void setFrame(Rect);
+    Rect bounds() const { return m_bounds; }
+    void setBounds(Rect);
+    Point center() const { return m_center; }
+    void setCenter(Point);
+    const AffineTransform& transform() const { return m_transform; }
+    void setTransform(const AffineTransform&);
+    Layer& layer() { return m_layer; }
+    const Layer& layer() const { return m_layer; }
+
+    float alpha() const { return m_alpha; }
+    void setAlpha(float);
+    bool isHidden() const { return m_hidden; }
+    void setHidden(bool);
+    const OptionalColor& backgroundColor() const { return m_backgroundColor; }
+    void setBackgroundColor(const OptionalColor&);
+    int tag() const { return m_tag; }
+    void setTag(int tag) { m_tag = tag; }
+    unsigned autoresizingMask() const { return m_autoresizingMask; }
+    void setAutoresizingMask(unsigned mask) { m_autoresizingMask = mask; }
+    bool isUserInteractionEnabled() const { return m_userInteractionEnabled; }
+    void setUserInteractionEnabled(bool on) { m_userInteractionEnabled = on; }
+
+    // Hierarchy. A superview owns its subviews; later subviews lie above earlier ones.
+    void addSubview(std::shared_ptr<View>);
+    void insertSubview(std::shared_ptr<View>, size_t index);
+    void removeFromSuperview();
+    View* superview() const { return m_superview; }
+    const std::vector<std::shared_ptr<View>>& subviews() const { return m_subviews; }
+    virtual Window* window() const;
+    bool isDescendantOf(const View*) const;
+
+    // Drawing.
+    void setNeedsDisplay();
+    bool needsDisplay() const { return m_needsDisplay; }
+    virtual void drawRect(Rect);
+
+    // Touches: the default passes them on to the superview, as on touch platforms.
+    virtual void touchesBegan(const TouchSet&, const Event*);
+    virtual void touchesMoved(const TouchSet&, const Event*);
+    virtual void touchesEnded(const TouchSet&, const Event*);
+    virtual void touchesCancelled(const TouchSet&, const Event*);
+    virtual View* hitTest(Point pointInSelf);
+    virtual bool pointInside(Point pointInSelf) const;
+
+    void addGestureRecognizer(std::shared_ptr<GestureRecognizer>);
+    const std::vector<std::shared_ptr<GestureRecognizer>>& gestureRecognizers() const { return m_recognizers; }
+
+    // From this view's bounds to its superview's, using the last finite placement.
+    AffineTransform placementTransform() const;
+    AffineTransform transformToWindow() const;
+    Point convertPointToWindow(Point) const;
+    Point convertPointFromWindow(Point) const;
+
+    // Compositing, driven by the window.
+    void render(cairo_t*, float pixelScale);
+    // Whether drawRect draws anything; false once the base drawRect has run.
+    bool drawsContent() const { return m_drawsContent; }
+    // Marks the window as needing a new frame.
+    void invalidate();
+
+protected:
+    // Content drawn above the background and backing, below the subviews (label text, images).
+    virtual void renderContent(cairo_t*, float pixelScale);
+    virtual void didMoveToWindow() { }
+
+private:
+    void renderBacking(cairo_t*, float pixelScale);
+    void resizeSubviews(Size oldSize);
+    void setSuperview(View*);
+    void notifyMovedToWindow();
+
+    Rect m_bounds;
+    Point m_center;
+    Point m_lastFiniteCenter;
+    AffineTransform m_transform;
+    AffineTransform m_lastFiniteTransform;
+    Layer m_layer { *this };
+    float m_alpha { 1 };
+    bool m_hidden { false };
+    OptionalColor m_backgroundColor;
+    int m_tag { 0 };
+    unsigned m_autoresizingMask { 0 };
+    bool m_userInteractionEnabled { true };
+
+    View* m_superview { nullptr };
+    std::vector<std::shared_ptr<View>> m_subviews;
+    std::vector<std::shared_ptr<GestureRecognizer>> m_recognizers;
+
+    bool m_needsDisplay { true };
+    bool m_drawsContent { true };
+    cairo_surface_t* m_backing { nullptr };
+    int m_backingWidth { 0 };
+    int m_backingHeight { 0 };
+};
+
+// Fills a rounded rectangle path, the way a layer with a corner radius shows its background.
+void appendRoundedRect(cairo_t*, Rect, float radius);
+
+}

@@ -1,0 +1,182 @@
+#include "platform/Window.h"
+
+#include "platform/Application.h"
+#include "platform/GestureRecognizer.h"
+
+namespace platform {
+
+Window::Window(Rect frame)
+    : View(frame)
+{
+}
+
+void Window::makeKeyAndVisible()
+{
+    m_visible = true;
+    if (Application* app = Application::sharedApplication())
+        app->setKeyWindow(std::static_pointer_cast<Window>(shared_from_this()));
+    setNeedsComposite();
+}
+
+void Window::setNeedsComposite()
+{
+    bool was = m_needsComposite;
+    m_needsComposite = true;
+    if (!was && m_onNeedsComposite)
+        m_onNeedsComposite();
+}
+
+void Window::renderInto(cairo_surface_t* surface, float pixelScale)
+{
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_paint(cr);
+    cairo_scale(cr, pixelScale, pixelScale);
+    render(cr, pixelScale);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    m_needsComposite = false;
+}
+
+template<class Fn>
+void Window::forEachRecognizer(TrackedTouch& tracked, Fn fn)
+{
+    for (auto& weak : tracked.recognizers) {
+        if (auto recognizer = weak.lock())
+            fn(*recognizer);
+    }
+}
+
+// A recogniser that has begun its gesture takes its fingers away from the view. A drag under
+// way is ended where the finger is, so nothing jumps when a pinch starts.
+void Window::takeClaimedTouches(double timestamp)
+{
+    for (auto& [finger, tracked] : m_touches) {
+        if (!tracked.deliveredToView)
+            continue;
+        bool claimed = false;
+        forEachRecognizer(tracked, [&](GestureRecognizer& r) {
+            if (!r.claimsTouches())
+                return;
+            for (auto& t : r.touches())
+                claimed |= t == tracked.touch;
+        });
+        if (!claimed)
+            continue;
+        tracked.deliveredToView = false;
+        tracked.touch->phase = TouchPhase::Ended;
+        Event event { timestamp };
+        if (auto view = tracked.view)
+            view->touchesEnded(TouchSet({ tracked.touch }), &event);
+    }
+}
+
+void Window::touchDown(int finger, Point p, double timestamp)
+{
+    if (m_touches.count(finger)) {
+        touchMoved(finger, p, timestamp);
+        return;
+    }
+    auto touch = std::make_shared<Touch>();
+    touch->identifier = finger;
+    touch->phase = TouchPhase::Began;
+    touch->windowLocation = p;
+    touch->previousWindowLocation = p;
+    touch->timestamp = timestamp;
+
+    TrackedTouch tracked;
+    tracked.touch = touch;
+    View* hit = hitTest(p);
+    if (hit) {
+        tracked.view = hit->shared_from_this();
+        touch->view = tracked.view;
+        for (View* v = hit; v; v = v->superview()) {
+            for (auto& r : v->gestureRecognizers())
+                tracked.recognizers.push_back(r);
+        }
+    }
+    tracked.deliveredToView = hit && m_viewFinger < 0;
+    if (tracked.deliveredToView)
+        m_viewFinger = finger;
+    auto& entry = m_touches[finger] = tracked;
+
+    auto keep = entry;
+    forEachRecognizer(keep, [&](GestureRecognizer& r) { r.touchBegan(touch); });
+    takeClaimedTouches(timestamp);
+    auto it = m_touches.find(finger);
+    if (it != m_touches.end() && it->second.deliveredToView && keep.view) {
+        Event event { timestamp };
+        keep.view->touchesBegan(TouchSet({ touch }), &event);
+    }
+}
+
+void Window::touchMoved(int finger, Point p, double timestamp)
+{
+    auto it = m_touches.find(finger);
+    if (it == m_touches.end())
+        return;
+    auto tracked = it->second;
+    auto& touch = tracked.touch;
+    touch->previousWindowLocation = touch->windowLocation;
+    touch->windowLocation = p;
+    touch->timestamp = timestamp;
+    touch->phase = TouchPhase::Moved;
+    forEachRecognizer(tracked, [&](GestureRecognizer& r) { r.touchMoved(touch); });
+    takeClaimedTouches(timestamp);
+    it = m_touches.find(finger);
+    if (it != m_touches.end() && it->second.deliveredToView && tracked.view) {
+        Event event { timestamp };
+        tracked.view->touchesMoved(TouchSet({ touch }), &event);
+    }
+}
+
+void Window::touchUp(int finger, Point p, double timestamp)
+{
+    auto it = m_touches.find(finger);
+    if (it == m_touches.end())
+        return;
+    auto tracked = it->second;
+    m_touches.erase(it);
+    if (m_viewFinger == finger)
+        m_viewFinger = -1;
+    auto& touch = tracked.touch;
+    touch->previousWindowLocation = touch->windowLocation;
+    touch->windowLocation = p;
+    touch->timestamp = timestamp;
+    touch->phase = TouchPhase::Ended;
+    forEachRecognizer(tracked, [&](GestureRecognizer& r) { r.touchEnded(touch); });
+    if (tracked.deliveredToView && tracked.view) {
+        Event event { timestamp };
+        tracked.view->touchesEnded(TouchSet({ touch }), &event);
+    }
+}
+
+void Window::touchCancelled(int finger, double timestamp)
+{
+    auto it = m_touches.find(finger);
+    if (it == m_touches.end())
+        return;
+    auto tracked = it->second;
+    m_touches.erase(it);
+    if (m_viewFinger == finger)
+        m_viewFinger = -1;
+    auto& touch = tracked.touch;
+    touch->timestamp = timestamp;
+    touch->phase = TouchPhase::Cancelled;
+    forEachRecognizer(tracked, [&](GestureRecognizer& r) { r.touchCancelled(touch); });
+    if (tracked.deliveredToView && tracked.view) {
+        Event event { timestamp };
+        tracked.view->touchesCancelled(TouchSet({ touch }), &event);
+    }
+}
+
+void Window::cancelAllTouches(double timestamp)
+{
+    std::vector<int> fingers;
+    for (auto& [finger, tracked] : m_touches)
+        fingers.push_back(finger);
+    for (int finger : fingers)
+        touchCancelled(finger, timestamp);
+}
+
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "platform/View.h"
+
+#include <functional>
+#include <map>
+
+namespace platform {
+
+class GestureRecognizer;
+
+// The root of the view tree: takes the platform's input and turns it into touches for views and
+// their gesture recognisers, and composites the tree into a frame when something changed.
+class Window : public View {
+public:
+    explicit Window(Rect frame);
+    Window* window() const override { return const_cast<Window*>(this); }
+
+    void makeKeyAndVisible();
+    bool isVisible() const { return m_visible; }
+
+    // Input in window points. A view's touch operations get the first finger down; further
+    // fingers go to gesture recognisers only.
+    void touchDown(int finger, Point, double timestamp);
+    void touchMoved(int finger, Point, double timestamp);
+    void touchUp(int finger, Point, double timestamp);
+    void touchCancelled(int finger, double timestamp);
+    void cancelAllTouches(double timestamp);
+    bool hasTouch(int finger) const { return m_touches.count(finger) != 0; }
+
+    // Frames.
+    bool needsComposite() const { return m_needsComposite; }
+    void setNeedsComposite();
+    void setNeedsCompositeCallback(std::function<void()> callback) { m_onNeedsComposite = std::move(callback); }
+    // Composites the whole tree into `surface` at `pixelScale` pixels per point.
+    void renderInto(cairo_surface_t* surface, float pixelScale);
+
+private:
+    struct TrackedTouch {
+        TouchPtr touch;
+        std::shared_ptr<View> view;
+        std::vector<std::weak_ptr<GestureRecognizer>> recognizers;
+        bool deliveredToView { false };
+    };
+
+    void takeClaimedTouches(double timestamp);
+    template<class Fn>
+    void forEachRecognizer(TrackedTouch&, Fn);
+
+    bool m_visible { false };
+    bool m_needsComposite { true };
+    std::function<void()> m_onNeedsComposite;
+    std::map<int, TrackedTouch> m_touches;
+    int m_viewFinger { -1 };
+};
+
+}

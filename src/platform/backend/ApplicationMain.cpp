@@ -1,0 +1,92 @@
+#include "platform/Application.h"
+#include "platform/Device.h"
+#include "platform/RunLoop.h"
+#include "platform/backend/Headless.h"
+#include "platform/backend/SdlBackend.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace platform {
+
+static void configureDevice(const LaunchOptions& options)
+{
+    Device& device = Device::currentDevice();
+    device.setUserInterfaceIdiom(options.idiom);
+    device.setSimulatedModel(options.model);
+    device.setOrientation(InterfaceOrientationPortrait);
+}
+
+static Size defaultScreen(int idiom) { return idiom == UserInterfaceIdiomPhone ? Size { 320, 480 } : Size { 768, 1024 }; }
+
+static int runSnapshot(const LaunchOptions& options, DelegateFactory& factory)
+{
+    HeadlessScreen screen(options.size.value_or(defaultScreen(options.idiom)), options.scale.value_or(1.0f));
+    Application app(factory());
+    app.finishLaunching();
+    app.postOrientationChange();
+    screen.advance(options.snapshotAt);
+    if (!screen.writePNG(options.snapshotPath)) {
+        std::fprintf(stderr, "glassgauge: cannot write the snapshot to '%s'\n", options.snapshotPath.c_str());
+        return 1;
+    }
+    app.terminate();
+    return 0;
+}
+
+static float displayDpiFor(const LaunchOptions& options, const SdlBackend& backend)
+{
+    if (options.displayDpi)
+        return *options.displayDpi;
+    if (const char* env = std::getenv("GLASSGAUGE_DISPLAY_DPI")) {
+        char* end = nullptr;
+        double v = std::strtod(env, &end);
+        if (end != env && *end == '\0' && v >= 10 && v <= 2000)
+            return static_cast<float>(v);
+        std::fprintf(stderr, "glassgauge: ignoring GLASSGAUGE_DISPLAY_DPI='%s' (want a number from 10 to 2000)\n", env);
+    }
+    return backend.displayDpi();
+}
+
+int ApplicationMain(int argc, char** argv, DelegateFactory factory, std::function<float()> pointsPerInch)
+{
+    LaunchOptions options;
+    std::string error;
+    if (!parseLaunchOptions(argc, argv, options, error)) {
+        std::fprintf(stderr, "glassgauge: %s\n\n%s", error.c_str(), launchUsage());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(launchUsage(), stdout);
+        return 0;
+    }
+    configureDevice(options);
+    if (!options.snapshotPath.empty())
+        return runSnapshot(options, factory);
+
+    SdlBackend backend;
+    if (!backend.initialize(error)) {
+        std::fprintf(stderr, "glassgauge: %s\n", error.c_str());
+        return 1;
+    }
+    // One inch on the labels is one inch on the glass.
+    float scale = options.scale.value_or(displayDpiFor(options, backend) / pointsPerInch());
+    Size points;
+    if (options.size) {
+        points = *options.size;
+    } else {
+        Size pixels = backend.displayPixels();
+        points = { pixels.width * 0.9f / scale, pixels.height * 0.9f / scale };
+    }
+    Device::currentDevice().setScreenSize(points);
+    if (!backend.openWindow({ points, scale }, error)) {
+        std::fprintf(stderr, "glassgauge: %s\n", error.c_str());
+        return 1;
+    }
+    Application app(factory());
+    app.finishLaunching();
+    app.postOrientationChange();
+    return backend.run(app);
+}
+
+}

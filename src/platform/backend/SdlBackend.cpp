@@ -1,0 +1,253 @@
+#include "platform/backend/SdlBackend.h"
+
+#include "platform/Device.h"
+#include "platform/RunLoop.h"
+
+#include <SDL.h>
+#include <cairo.h>
+#include <cmath>
+#include <cstring>
+
+namespace platform {
+
+// The finger that the left mouse button stands for.
+static constexpr int kMouseFinger = 1;
+
+SdlBackend::SdlBackend() = default;
+
+SdlBackend::~SdlBackend()
+{
+    if (m_window)
+        SDL_DestroyWindow(m_window);
+    SDL_Quit();
+}
+
+bool SdlBackend::initialize(std::string& error)
+{
+    // NOTE: SDL's default presents through Mesa's software GL at ~14.5 ms per 1080p frame;
+    // the plain window surface takes 1.3 to 2.3 ms.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("cannot open a window: ") + SDL_GetError()
+            + "\nWithout a display, render a picture with --snapshot FILE.";
+        return false;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) {
+        error = "no display found (SDL picked its offscreen driver).\n"
+                "Run it on a desktop, under Xvfb, or render a picture with --snapshot FILE.";
+        return false;
+    }
+    SDL_StopTextInput();
+    return true;
+}
+
+float SdlBackend::displayDpi() const
+{
+    float ddpi = 0, hdpi = 0, vdpi = 0;
+    if (SDL_GetDisplayDPI(0, &ddpi, &hdpi, &vdpi) != 0 || !(hdpi > 10) || !std::isfinite(hdpi))
+        return 96;
+    return hdpi;
+}
+
+Size SdlBackend::displayPixels() const
+{
+    SDL_Rect r;
+    if (SDL_GetDisplayUsableBounds(0, &r) != 0 || r.w <= 0 || r.h <= 0)
+        return { 1024, 768 };
+    return { static_cast<float>(r.w), static_cast<float>(r.h) };
+}
+
+bool SdlBackend::openWindow(const Config& config, std::string& error)
+{
+    m_scale = config.pixelScale;
+    int w = std::max(1, static_cast<int>(std::lround(config.points.width * m_scale)));
+    int h = std::max(1, static_cast<int>(std::lround(config.points.height * m_scale)));
+    m_window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+        SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!m_window) {
+        error = std::string("cannot create the window: ") + SDL_GetError();
+        return false;
+    }
+    return true;
+}
+
+Point SdlBackend::toPoints(float x, float y) const { return { x / m_scale, y / m_scale }; }
+
+int SdlBackend::fingerFor(long long touchId, long long fingerId)
+{
+    auto key = std::make_pair(touchId, fingerId);
+    auto it = m_fingers.find(key);
+    if (it != m_fingers.end())
+        return it->second;
+    int finger = m_nextFinger++;
+    m_fingers[key] = finger;
+    return finger;
+}
+
+bool SdlBackend::presentIfNeeded(Window& window)
+{
+    if (!window.needsComposite() || m_minimized)
+        return false;
+    SDL_Surface* surface = SDL_GetWindowSurface(m_window);
+    if (!surface)
+        return false;
+    int windowW = 0, windowH = 0;
+    SDL_GetWindowSize(m_window, &windowW, &windowH);
+    // Where the surface has more pixels than the window has units (HiDPI), render at its size.
+    float scale = m_scale * (windowW > 0 ? static_cast<float>(surface->w) / static_cast<float>(windowW) : 1.0f);
+    if (SDL_MUSTLOCK(surface))
+        SDL_LockSurface(surface);
+    cairo_surface_t* target = nullptr;
+    bool wrapped = surface->format->BytesPerPixel == 4 && surface->format->Rmask == 0x00FF0000
+        && surface->format->Gmask == 0x0000FF00 && surface->format->Bmask == 0x000000FF;
+    if (wrapped) {
+        target = cairo_image_surface_create_for_data(static_cast<unsigned char*>(surface->pixels),
+            CAIRO_FORMAT_RGB24, surface->w, surface->h, surface->pitch);
+    } else {
+        target = cairo_image_surface_create(CAIRO_FORMAT_RGB24, surface->w, surface->h);
+    }
+    window.renderInto(target, scale);
+    if (!wrapped) {
+        SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(cairo_image_surface_get_data(target), surface->w,
+            surface->h, 32, cairo_image_surface_get_stride(target), SDL_PIXELFORMAT_RGB888);
+        if (source) {
+            SDL_BlitSurface(source, nullptr, surface, nullptr);
+            SDL_FreeSurface(source);
+        }
+    }
+    cairo_surface_destroy(target);
+    if (SDL_MUSTLOCK(surface))
+        SDL_UnlockSurface(surface);
+    SDL_UpdateWindowSurface(m_window);
+    return true;
+}
+
+void SdlBackend::handleEvent(Application& app, const SDL_Event& e)
+{
+    Window* window = app.keyWindow();
+    double now = RunLoop::main().now();
+    switch (e.type) {
+    case SDL_QUIT: {
+        m_quit = true;
+        break;
+    }
+    case SDL_WINDOWEVENT: {
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_MINIMIZED:
+            m_minimized = true;
+            app.enterBackground();
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SHOWN:
+            if (m_minimized) {
+                m_minimized = false;
+                app.enterForeground();
+            }
+            if (window)
+                window->setNeedsComposite();
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            if (window)
+                window->setNeedsComposite();
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED: {
+            Point size = toPoints(static_cast<float>(e.window.data1), static_cast<float>(e.window.data2));
+            Device& device = Device::currentDevice();
+            int o = device.orientation();
+            bool upright = o == InterfaceOrientationPortrait || o == InterfaceOrientationPortraitUpsideDown;
+            device.setScreenSize(upright ? Size { size.x, size.y } : Size { size.y, size.x });
+            if (window) {
+                window->setFrame(Rect::make(0, 0, size.x, size.y));
+                window->setNeedsComposite();
+            }
+            app.postOrientationChange();
+            break;
+        }
+        case SDL_WINDOWEVENT_CLOSE:
+            m_quit = true;
+            break;
+        default:
+            break;
+        }
+        break;
+    }
+    case SDL_MOUSEBUTTONDOWN: {
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !window)
+            break;
+        m_mouseDown = true;
+        window->touchDown(kMouseFinger, toPoints(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), now);
+        break;
+    }
+    case SDL_MOUSEMOTION: {
+        if (e.motion.which == SDL_TOUCH_MOUSEID || !m_mouseDown || !window)
+            break;
+        window->touchMoved(kMouseFinger, toPoints(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)), now);
+        break;
+    }
+    case SDL_MOUSEBUTTONUP: {
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !window || !m_mouseDown)
+            break;
+        m_mouseDown = false;
+        window->touchUp(kMouseFinger, toPoints(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), now);
+        break;
+    }
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+        if (!window)
+            break;
+        int w = 0, h = 0;
+        SDL_GetWindowSize(m_window, &w, &h);
+        Point p = toPoints(e.tfinger.x * static_cast<float>(w), e.tfinger.y * static_cast<float>(h));
+        int finger = fingerFor(static_cast<long long>(e.tfinger.touchId), static_cast<long long>(e.tfinger.fingerId));
+        if (e.type == SDL_FINGERDOWN) {
+            window->touchDown(finger, p, now);
+        } else if (e.type == SDL_FINGERMOTION) {
+            window->touchMoved(finger, p, now);
+        } else {
+            window->touchUp(finger, p, now);
+            m_fingers.erase({ static_cast<long long>(e.tfinger.touchId), static_cast<long long>(e.tfinger.fingerId) });
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+int SdlBackend::run(Application& app)
+{
+    RunLoop& loop = RunLoop::main();
+    while (!m_quit) {
+        Window* window = app.keyWindow();
+        int timeoutMs = -1;
+        if (window && window->needsComposite() && !m_minimized)
+            timeoutMs = 0;
+        else if (loop.hasTickers())
+            timeoutMs = 16;
+        if (auto next = loop.nextTimerTime()) {
+            double wait = std::max(0.0, *next - loop.now());
+            int ms = static_cast<int>(std::ceil(std::min(wait, 3600.0) * 1000));
+            timeoutMs = timeoutMs < 0 ? ms : std::min(timeoutMs, ms);
+        }
+        SDL_Event e;
+        // The loop sleeps until the next input, timer or animation frame: no CPU while idle.
+        bool got = timeoutMs < 0 ? SDL_WaitEvent(&e) != 0 : SDL_WaitEventTimeout(&e, timeoutMs) != 0;
+        if (got) {
+            handleEvent(app, e);
+            while (!m_quit && SDL_PollEvent(&e))
+                handleEvent(app, e);
+        }
+        loop.runDue();
+        if (Window* w = app.keyWindow())
+            presentIfNeeded(*w);
+    }
+    app.terminate();
+    return 0;
+}
+
+}

@@ -1,0 +1,184 @@
+#include "ToolView.h"
+
+#include "UIDevice+Extention.h"
+#include "platform/Device.h"
+#include "platform/GestureRecognizer.h"
+
+#include <cmath>
+#include <numbers>
+
+using namespace platform;
+
+ToolView::ToolView(Rect frame)
+    : View(frame)
+{
+    // On a phone the density is known; tablets differ by model.
+    if (Device::currentDevice().userInterfaceIdiom() == UserInterfaceIdiomPhone)
+        ppi = 163.0f;
+    else
+        ppi = UIDeviceExtention::ppiForDevice();
+    setMetric(0);
+}
+
+void ToolView::updateCenter() { setNeedsDisplay(); }
+
+void ToolView::updateLineWidth(float width)
+{
+    setLineWidth(width);
+    setNeedsDisplay();
+}
+
+void ToolView::updateMetric(int value)
+{
+    setMetric(value);
+    setNeedsDisplay();
+}
+
+void ToolView::updateLineColor(const OptionalColor& line, const OptionalColor& bg)
+{
+    setLineColor(line);
+    setBgColor(bg);
+    setNeedsDisplay();
+}
+
+void ToolView::setMeasurementDash(GraphicsContext& context)
+{
+    static const float dash[] = { 6.0f, 3.0f };
+    context.setLineDash(0.0f, dash, 2);
+}
+
+void ToolView::drawPrologue(GraphicsContext& context, Rect rect)
+{
+    context.setFillColor(bgColor());
+    context.fillRect(rect);
+    context.setLineWidth(lineWidth());
+    context.setStrokeColor(lineColor());
+    setMeasurementDash(context);
+}
+
+std::shared_ptr<Label> ToolView::makeLabel(Size size, float fontSize, Color textColor)
+{
+    auto label = std::make_shared<Label>(Rect { { 0, 0 }, size });
+    label->setBackgroundColor(Color::clearColor());
+    label->setTextAlignment(TextAlignment::Center);
+    label->setTextColor(textColor);
+    label->setFont(Font::fontWithName("Helvetica-Bold", fontSize));
+    return label;
+}
+
+std::shared_ptr<Label> ToolView::makeBorderedLabel(Size size, float fontSize)
+{
+    auto label = std::make_shared<Label>(Rect { { 0, 0 }, size });
+    label->setBackgroundColor(Color::clearColor());
+    label->setTextAlignment(TextAlignment::Center);
+    label->setTextColor(Color::whiteColor());
+    label->layer().setBorderColor(Color::whiteColor());
+    label->layer().setBorderWidth(2.0f);
+    label->layer().setCornerRadius(6.0f);
+    label->setFont(Font::fontWithName("Helvetica-Bold", fontSize));
+    return label;
+}
+
+// Handle tools -----------------------------------------------------------------------------------
+
+HandleToolView::HandleToolView(Rect frame, float selectedAlpha, float unselectedAlpha)
+    : ToolView(frame)
+    , m_selectedAlpha(selectedAlpha)
+    , m_unselectedAlpha(unselectedAlpha)
+{
+}
+
+float HandleToolView::r2d(float radians) const
+{
+    float p = radians * 180.0f;
+    return static_cast<float>(static_cast<double>(p) / std::numbers::pi);
+}
+
+float HandleToolView::d2r(float degrees) const
+{
+    return static_cast<float>((static_cast<double>(degrees) * std::numbers::pi) / 180.0);
+}
+
+std::shared_ptr<Button> HandleToolView::makeHandle(Point center, bool selected, int tag, Action<Button*> action)
+{
+    auto handle = Button::buttonWithType(ButtonType::Custom);
+    handle->setFrame(Rect::make(0, 0, 30, 30));
+    handle->setBackgroundColor(Color::colorWithWhite(1.0f, selected ? m_selectedAlpha : m_unselectedAlpha));
+    handle->layer().setCornerRadius(15);
+    handle->addTarget(std::move(action), ControlEventTouchDown);
+    handle->setSelected(selected);
+    handle->setTag(tag);
+    handle->setCenter(center);
+    return handle;
+}
+
+void HandleToolView::setHandleSelected(Button& handle, bool selected)
+{
+    handle.setSelected(selected);
+    handle.setBackgroundColor(Color::colorWithWhite(1.0f, selected ? m_selectedAlpha : m_unselectedAlpha));
+}
+
+void HandleToolView::toggleAllHandles()
+{
+    locked = !locked;
+    for (auto& slot : handleSlots())
+        setHandleSelected(*slot.button, locked);
+}
+
+void HandleToolView::addDoubleTap(Action<GestureRecognizer*> action)
+{
+    auto doubleTap = std::make_shared<TapGestureRecognizer>(std::move(action));
+    doubleTap->setNumberOfTouchesRequired(1);
+    doubleTap->setNumberOfTapsRequired(2);
+    addGestureRecognizer(doubleTap);
+}
+
+float HandleToolView::sideAngle(Point p, Point q)
+{
+    float dx = q.x - p.x;
+    float dy = q.y - p.y;
+    return atanf(dy / dx);
+}
+
+void HandleToolView::placeSideLabel(Label& label, Point p, Point q, float theta, float pushDegrees)
+{
+    float dx = q.x - p.x;
+    float dy = q.y - p.y;
+    float a = d2r(pushDegrees);
+    float ox = cosf(a + theta) * 10.0f;
+    float oy = sinf(a + theta) * 10.0f;
+    label.setTransform(AffineTransform::makeRotation(theta));
+    label.setCenter({ (p.x + dx / 2) + ox, (p.y + dy / 2) + oy });
+}
+
+void HandleToolView::touchesBegan(const TouchSet& touches, const Event*)
+{
+    Point p = locationOfAnyTouch(touches, this);
+    for (auto& slot : handleSlots()) {
+        if (slot.button->isSelected())
+            *slot.lastPoint = p;
+    }
+}
+
+void HandleToolView::touchesMoved(const TouchSet& touches, const Event*)
+{
+    Point p = locationOfAnyTouch(touches, this);
+    for (auto& slot : handleSlots()) {
+        if (!slot.button->isSelected())
+            continue;
+        *slot.center = { slot.endPoint->x + (p.x - slot.lastPoint->x), slot.endPoint->y + (p.y - slot.lastPoint->y) };
+        slot.button->setCenter(*slot.center);
+    }
+    setNeedsDisplay();
+}
+
+void HandleToolView::touchesEnded(const TouchSet& touches, const Event*)
+{
+    Point p = locationOfAnyTouch(touches, this);
+    for (auto& slot : handleSlots()) {
+        if (!slot.button->isSelected())
+            continue;
+        *slot.endPoint = { slot.endPoint->x + (p.x - slot.lastPoint->x), slot.endPoint->y + (p.y - slot.lastPoint->y) };
+    }
+    setNeedsDisplay();
+}

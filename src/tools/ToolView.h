@@ -1,0 +1,108 @@
+#pragma once
+
+#include "platform/Button.h"
+#include "platform/GraphicsContext.h"
+#include "platform/Label.h"
+#include "platform/View.h"
+
+#include <memory>
+
+// The interface through which the shell drives whichever measuring tool is on screen, and the
+// machinery every tool shares: points per inch, unit conversion, the drawing prologue and the
+// measurement labels. The tools report nothing back.
+class ToolView : public platform::View {
+public:
+    using Point = platform::Point;
+    using Rect = platform::Rect;
+    using Size = platform::Size;
+    using OptionalColor = platform::OptionalColor;
+
+    // Inches per millimetre, as the nearest single-precision float.
+    static constexpr float kInchesPerMillimetre = 0.03937008f;
+
+    // Requests a redraw and nothing else: the figure is not moved.
+    virtual void updateCenter();
+    virtual void updateLineWidth(float width);
+    virtual void updateMetric(int metric);
+    virtual void updateLineColor(const OptionalColor& line, const OptionalColor& bgColor);
+
+    bool isLocked() const { return locked; }
+    void setLocked(bool value) { locked = value; }
+    int metric() const { return _metric; }
+    void setMetric(int value) { _metric = value; }
+    float lineWidth() const { return _lineWidth; }
+    void setLineWidth(float value) { _lineWidth = value; }
+    const OptionalColor& bgColor() const { return _bgColor; }
+    void setBgColor(const OptionalColor& value) { _bgColor = value; }
+    const OptionalColor& lineColor() const { return _lineColor; }
+    void setLineColor(const OptionalColor& value) { _lineColor = value; }
+
+    float pointsPerInch() const { return ppi; }
+
+protected:
+    // Fixes the points per inch: a phone's 163, or the hardware model's on any other idiom.
+    explicit ToolView(Rect frame);
+
+    // Fill with the background, then width, stroke colour and the 6-on 3-off dash.
+    void drawPrologue(platform::GraphicsContext&, Rect);
+    static void setMeasurementDash(platform::GraphicsContext&);
+
+    // A label placed by its centre, with no text until the first drawing pass.
+    std::shared_ptr<platform::Label> makeLabel(Size size, float fontSize, platform::Color textColor);
+    // The same with a white 2-point border and rounded corners.
+    std::shared_ptr<platform::Label> makeBorderedLabel(Size size, float fontSize);
+
+    static float inchesFromPoints(float length, float pointsPerInch) { return (length * 1.0f) / pointsPerInch; }
+    static float millimetresFromInches(float inches) { return inches / kInchesPerMillimetre; }
+
+    bool locked { false };
+    int _metric { 0 };
+    float _lineWidth { 0 };
+    OptionalColor _bgColor;
+    OptionalColor _lineColor;
+    float ppi { 0 };
+};
+
+// A tool whose corners are handle buttons: a touch-down on a handle selects it, a drag anywhere
+// moves the selected handles by the finger's displacement, a double tap selects all or none.
+class HandleToolView : public ToolView {
+public:
+    float r2d(float radians) const;
+    float d2r(float degrees) const;
+
+    void touchesBegan(const platform::TouchSet&, const platform::Event*) override;
+    void touchesMoved(const platform::TouchSet&, const platform::Event*) override;
+    void touchesEnded(const platform::TouchSet&, const platform::Event*) override;
+
+protected:
+    // The drag state of one handle: where it is, where the finger was when the touch began,
+    // and where the handle stood when the previous touch ended.
+    struct HandleSlot {
+        platform::Button* button;
+        Point* center;
+        Point* lastPoint;
+        Point* endPoint;
+    };
+
+    HandleToolView(Rect frame, float selectedAlpha, float unselectedAlpha);
+
+    virtual std::vector<HandleSlot> handleSlots() = 0;
+
+    // A 30-point disc centred on `center` whose touch-down calls `action`.
+    std::shared_ptr<platform::Button> makeHandle(Point center, bool selected, int tag,
+        platform::Action<platform::Button*> action);
+    void setHandleSelected(platform::Button&, bool selected);
+    // Flips `locked` and gives every handle its new value.
+    void toggleAllHandles();
+    void addDoubleTap(platform::Action<platform::GestureRecognizer*> action);
+
+    // The slope of the side from P to Q: the one-argument arc tangent, never upside down.
+    static float sideAngle(Point p, Point q);
+    // Turns the label along the side and centres it 10 points off the side's midpoint, pushed
+    // by `pushDegrees` (+90 or -90) from the side's direction.
+    void placeSideLabel(platform::Label&, Point p, Point q, float theta, float pushDegrees);
+
+private:
+    float m_selectedAlpha;
+    float m_unselectedAlpha;
+};
