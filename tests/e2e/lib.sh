@@ -1,0 +1,100 @@
+# Helpers for end-to-end tests: the real binary in a real X window under Xvfb, driven with
+# xdotool and looked at with ImageMagick. Source it, then call the functions below.
+#   APP=path/to/glassgauge (the test's $1)
+#   e2e_start_xvfb               Xvfb on a display of its own (-displayfd), DISPLAY exported
+#   e2e_start_app ARGS...        starts the app, waits for its window, sets APP_PID and WID
+#   e2e_stop_app [SIGNAL]        sends SIGTERM (or SIGNAL) and waits for the app to exit
+#   e2e_shot NAME                screenshot of the window into $E2E_DIR/NAME.png, prints the path
+#   e2e_pixel FILE X Y           the pixel's colour as RRGGBB
+#   e2e_click X Y / e2e_drag X1 Y1 X2 Y2   mouse input in window pixels
+#   e2e_fail MESSAGE             reports and exits 1
+set -euo pipefail
+
+APP=${APP:-${1:-}}
+[ -x "$APP" ] || { echo "usage: $0 path/to/glassgauge" >&2; exit 2; }
+for tool in Xvfb xdotool import convert; do
+  command -v "$tool" >/dev/null || { echo "e2e: $tool is not installed" >&2; exit 1; }
+done
+
+E2E_DIR=$(mktemp -d "${TMPDIR:-/tmp}/glassgauge-e2e.XXXXXX")
+export XDG_CONFIG_HOME="$E2E_DIR/config"
+mkdir -p "$XDG_CONFIG_HOME"
+XVFB_PID=""
+APP_PID=""
+WID=""
+
+e2e_cleanup() {
+  [ -n "$APP_PID" ] && kill -KILL "$APP_PID" 2>/dev/null || true
+  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
+  if [ "${E2E_KEEP:-0}" = 1 ]; then echo "e2e: kept $E2E_DIR" >&2; else rm -rf "$E2E_DIR"; fi
+}
+trap e2e_cleanup EXIT
+
+e2e_fail() {
+  echo "FAIL: $*" >&2
+  [ -f "$E2E_DIR/app.log" ] && sed 's/^/app: /' "$E2E_DIR/app.log" >&2
+  exit 1
+}
+
+e2e_start_xvfb() {
+  local fdfile="$E2E_DIR/display"
+  : >"$fdfile"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$fdfile" 2>"$E2E_DIR/xvfb.log" &
+  XVFB_PID=$!
+  for _ in $(seq 100); do
+    [ -s "$fdfile" ] && break
+    sleep 0.05
+  done
+  [ -s "$fdfile" ] || e2e_fail "Xvfb did not start"
+  export DISPLAY=":$(tr -d '[:space:]' <"$fdfile")"
+}
+
+e2e_start_app() {
+  "$APP" "$@" >>"$E2E_DIR/app.log" 2>&1 &
+  APP_PID=$!
+  WID=""
+  for _ in $(seq 100); do
+    WID=$(xdotool search --pid "$APP_PID" --name "Glass Gauge" 2>/dev/null | head -n1 || true)
+    [ -n "$WID" ] && break
+    kill -0 "$APP_PID" 2>/dev/null || e2e_fail "the app exited before showing its window"
+    sleep 0.05
+  done
+  [ -n "$WID" ] || e2e_fail "no window appeared"
+  sleep "${E2E_SETTLE:-0.3}"
+}
+
+e2e_stop_app() {
+  local sig=${1:-TERM}
+  [ -n "$APP_PID" ] || return 0
+  kill "-$sig" "$APP_PID" 2>/dev/null || true
+  local status=0
+  wait "$APP_PID" || status=$?
+  APP_PID=""
+  return $status
+}
+
+e2e_shot() {
+  local file="$E2E_DIR/$1.png"
+  import -window "$WID" "$file" 2>/dev/null || e2e_fail "cannot take a screenshot"
+  echo "$file"
+}
+
+e2e_pixel() {
+  convert "$1" -format "%[hex:u.p{$2,$3}]" info: 2>/dev/null | cut -c1-6 | tr "A-F" "a-f"
+}
+
+e2e_click() {
+  xdotool mousemove --window "$WID" "$1" "$2" click 1
+  sleep 0.15
+}
+
+e2e_drag() {
+  local x1=$1 y1=$2 x2=$3 y2=$4 steps=10 i
+  xdotool mousemove --window "$WID" "$x1" "$y1" mousedown 1
+  for i in $(seq 1 $steps); do
+    xdotool mousemove --window "$WID" $((x1 + (x2 - x1) * i / steps)) $((y1 + (y2 - y1) * i / steps))
+    sleep 0.02
+  done
+  xdotool mouseup 1
+  sleep 0.2
+}
