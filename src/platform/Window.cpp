@@ -144,11 +144,13 @@ void Window::touchUp(int finger, Point p, double timestamp)
     touch->windowLocation = p;
     touch->timestamp = timestamp;
     touch->phase = TouchPhase::Ended;
-    forEachRecognizer(tracked, [&](GestureRecognizer& r) { r.touchEnded(touch); });
+    // NOTE: The view sees the end before a recogniser acts on it, so a tap that changes what a
+    // drag moves (a double tap selecting every handle) cannot commit a drag it never saw begin.
     if (tracked.deliveredToView && tracked.view) {
         Event event { timestamp };
         tracked.view->touchesEnded(TouchSet({ touch }), &event);
     }
+    forEachRecognizer(tracked, [&](GestureRecognizer& r) { r.touchEnded(touch); });
 }
 
 void Window::touchCancelled(int finger, double timestamp)
