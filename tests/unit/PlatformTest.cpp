@@ -133,6 +133,7 @@ TEST(Label, MeasurementTextsHaveEveryGlyphAndWideTextIsScaledNotCut)
         label.setText(text);
         EXPECT_EQ(label.unknownGlyphsCount(), 0) << text;
     }
+    label.setText("l=43.6mm ∡=-63.4°");
     EXPECT_LT(label.textSize().width, 120.0f) << "the usual side text fits its box";
     label.setText("l=1234.5mm ∡=-63.4°"); // a long side on a large screen
     EXPECT_GT(label.textSize().width, 120.0f) << "wider than its box at size 12";
