@@ -54,7 +54,9 @@ void Label::setText(const std::string& text)
     if (text == m_text)
         return;
     m_text = text;
-    resetLayout();
+    // Keep the layout and its font; only the text is shaped again.
+    if (m_layout)
+        pango_layout_set_text(m_layout, m_text.c_str(), static_cast<int>(m_text.size()));
     invalidate();
 }
 

@@ -324,14 +324,20 @@ void View::render(cairo_t* cr, float scale)
         cairo_push_group(cr);
 
     Rect b = m_bounds;
-    if (m_backgroundColor && m_backgroundColor->alpha > 0) {
-        cairo_new_path(cr);
-        appendRoundedRect(cr, b, m_layer.cornerRadius());
-        setSource(cr, *m_backgroundColor);
-        cairo_fill(cr);
+    // NOTE: What an opaque subview covers whole is not drawn: at full-screen sizes every skipped
+    // layer is a megabyte-sized pass saved on each frame.
+    size_t firstVisible = coveringSubviewIndex();
+    bool covered = firstVisible != kNotCovered;
+    if (!covered) {
+        if (m_backgroundColor && m_backgroundColor->alpha > 0) {
+            cairo_new_path(cr);
+            appendRoundedRect(cr, b, m_layer.cornerRadius());
+            setSource(cr, *m_backgroundColor);
+            cairo_fill(cr);
+        }
+        renderBacking(cr, scale);
+        renderContent(cr, scale);
     }
-    renderBacking(cr, scale);
-    renderContent(cr, scale);
     if (m_layer.borderWidth() > 0 && m_layer.borderColor()) {
         float w = m_layer.borderWidth();
         Rect inset = Rect::make(b.origin.x + w / 2, b.origin.y + w / 2, b.size.width - w, b.size.height - w);
@@ -341,14 +347,43 @@ void View::render(cairo_t* cr, float scale)
         cairo_set_line_width(cr, w);
         cairo_stroke(cr);
     }
-    for (auto& subview : std::vector<std::shared_ptr<View>>(m_subviews))
-        subview->render(cr, scale);
+    renderSubviews(cr, scale, covered ? firstVisible : 0);
 
     if (group) {
         cairo_pop_group_to_source(cr);
         cairo_paint_with_alpha(cr, std::min(1.0f, m_alpha));
     }
     cairo_restore(cr);
+}
+
+void View::renderSubviews(cairo_t* cr, float scale, size_t first)
+{
+    auto subviews = m_subviews; // a drawing pass may change the list
+    for (size_t i = first; i < subviews.size(); ++i)
+        subviews[i]->render(cr, scale);
+}
+
+bool View::coversItsBounds() const
+{
+    if (m_hidden || m_alpha < 1 || !m_transform.isIdentity() || !m_center.isFinite())
+        return false;
+    if (isOpaque() && m_drawsContent)
+        return true;
+    return m_backgroundColor && m_backgroundColor->alpha >= 1 && m_layer.cornerRadius() <= 0;
+}
+
+size_t View::coveringSubviewIndex() const
+{
+    for (size_t i = m_subviews.size(); i-- > 0;) {
+        const View& v = *m_subviews[i];
+        if (!v.coversItsBounds())
+            continue;
+        Rect f = v.frame();
+        if (f.minX() <= m_bounds.minX() && f.minY() <= m_bounds.minY() && f.maxX() >= m_bounds.maxX()
+            && f.maxY() >= m_bounds.maxY())
+            return i;
+    }
+    return kNotCovered;
 }
 
 void View::renderBacking(cairo_t* cr, float scale)
@@ -360,19 +395,21 @@ void View::renderBacking(cairo_t* cr, float scale)
     if (width <= 0 || height <= 0)
         return;
     bool fresh = false;
-    if (!m_backing || width != m_backingWidth || height != m_backingHeight) {
+    bool opaque = isOpaque();
+    if (!m_backing || width != m_backingWidth || height != m_backingHeight || opaque != m_backingOpaque) {
         if (m_backing)
             cairo_surface_destroy(m_backing);
-        m_backing = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+        m_backing = cairo_image_surface_create(opaque ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32, width, height);
         m_backingWidth = width;
         m_backingHeight = height;
+        m_backingOpaque = opaque;
         m_needsDisplay = true;
         fresh = true;
     }
     if (m_needsDisplay) {
         m_needsDisplay = false;
         cairo_t* bc = cairo_create(m_backing);
-        if (!fresh) {
+        if (!fresh && !opaque) {
             cairo_set_operator(bc, CAIRO_OPERATOR_CLEAR);
             cairo_paint(bc);
             cairo_set_operator(bc, CAIRO_OPERATOR_OVER);
@@ -396,7 +433,14 @@ void View::renderBacking(cairo_t* cr, float scale)
     cairo_translate(cr, m_bounds.origin.x, m_bounds.origin.y);
     cairo_scale(cr, 1.0 / scale, 1.0 / scale);
     cairo_set_source_surface(cr, m_backing, 0, 0);
-    cairo_paint(cr);
+    if (m_backingOpaque) {
+        // Opaque pixels replace what is below: a copy, not a blend.
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_rectangle(cr, 0, 0, width, height);
+        cairo_fill(cr);
+    } else {
+        cairo_paint(cr);
+    }
     cairo_restore(cr);
 }
 

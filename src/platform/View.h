@@ -90,7 +90,9 @@ public:
     virtual Window* window() const;
     bool isDescendantOf(const View*) const;
 
-    // Drawing.
+    // Drawing. An opaque view promises that its drawRect covers all of its bounds with opaque
+    // paint, so its backing needs no alpha and is copied, not blended.
+    virtual bool isOpaque() const { return false; }
     void setNeedsDisplay();
     bool needsDisplay() const { return m_needsDisplay; }
     virtual void drawRect(Rect);
@@ -119,13 +121,21 @@ public:
     // Marks the window as needing a new frame.
     void invalidate();
 
+    static constexpr size_t kNotCovered = static_cast<size_t>(-1);
+    // Whether this view paints every pixel of its frame opaquely.
+    bool coversItsBounds() const;
+    // The topmost subview that covers this view's bounds, or kNotCovered.
+    size_t coveringSubviewIndex() const;
+
 protected:
     // Content drawn above the background and backing, below the subviews (label text, images).
     virtual void renderContent(cairo_t*, float pixelScale);
     virtual void didMoveToWindow() { }
 
+
 private:
     void renderBacking(cairo_t*, float pixelScale);
+    void renderSubviews(cairo_t*, float pixelScale, size_t first);
     void resizeSubviews(Size oldSize);
     void setSuperview(View*);
     void notifyMovedToWindow();
@@ -152,6 +162,7 @@ private:
     cairo_surface_t* m_backing { nullptr };
     int m_backingWidth { 0 };
     int m_backingHeight { 0 };
+    bool m_backingOpaque { false };
 };
 
 // Fills a rounded rectangle path, the way a layer with a corner radius shows its background.

@@ -29,13 +29,28 @@ void Window::setNeedsComposite()
 void Window::renderInto(cairo_surface_t* surface, float pixelScale)
 {
     cairo_t* cr = cairo_create(surface);
-    cairo_set_source_rgb(cr, 0, 0, 0);
-    cairo_paint(cr);
+    if (coveringSubviewIndex() == kNotCovered && !coveredByContent()) {
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        cairo_paint(cr);
+    }
     cairo_scale(cr, pixelScale, pixelScale);
     render(cr, pixelScale);
     cairo_destroy(cr);
     cairo_surface_flush(surface);
     m_needsComposite = false;
+}
+
+// Whether the window's first layer (a root view filling it) is itself covered by an opaque view.
+bool Window::coveredByContent() const
+{
+    for (auto& root : subviews()) {
+        Rect f = root->frame();
+        bool fills = !root->isHidden() && root->alpha() >= 1 && root->transform().isIdentity() && f.minX() <= 0
+            && f.minY() <= 0 && f.maxX() >= bounds().maxX() && f.maxY() >= bounds().maxY();
+        if (fills && root->coveringSubviewIndex() != kNotCovered)
+            return true;
+    }
+    return false;
 }
 
 template<class Fn>

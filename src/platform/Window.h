@@ -44,6 +44,7 @@ private:
     };
 
     void takeClaimedTouches(double timestamp);
+    bool coveredByContent() const;
     template<class Fn>
     void forEachRecognizer(TrackedTouch&, Fn);
 

@@ -39,6 +39,9 @@ public:
 
     float pointsPerInch() const { return ppi; }
 
+    // Every drawing pass starts by filling the whole view with the background colour.
+    bool isOpaque() const override { return _bgColor && _bgColor->alpha >= 1.0f; }
+
 protected:
     // Fixes the points per inch: a phone's 163, or the hardware model's on any other idiom.
     explicit ToolView(Rect frame);

@@ -63,6 +63,8 @@ Size SdlBackend::displayPixels() const
 
 bool SdlBackend::openWindow(const Config& config, std::string& error)
 {
+    if (m_window)
+        SDL_DestroyWindow(m_window);
     m_scale = config.pixelScale;
     int w = std::max(1, static_cast<int>(std::lround(config.points.width * m_scale)));
     int h = std::max(1, static_cast<int>(std::lround(config.points.height * m_scale)));

@@ -1,0 +1,113 @@
+// The line tool's drawing pass, and a touch move through to a presented frame, at 1080p and 4K.
+// Run with a display (or under xvfb-run) to include presenting to a real SDL window.
+#include "LineView.h"
+#include "platform/CairoContext.h"
+#include "platform/Device.h"
+#include "platform/RunLoop.h"
+#include "platform/backend/Headless.h"
+#include "platform/backend/SdlBackend.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+
+using namespace platform;
+
+namespace {
+
+std::shared_ptr<LineView> makeLine(Size size)
+{
+    Device::currentDevice().setUserInterfaceIdiom(UserInterfaceIdiomPhone);
+    auto line = std::make_shared<LineView>(Rect { { 0, 0 }, size });
+    line->updateLineColor(Color::whiteColor(), Color::colorWithRed(0, 160 / 255.0f, 1, 1));
+    line->updateLineWidth(2);
+    line->updateMetric(0);
+    return line;
+}
+
+void BM_LineDrawPass(benchmark::State& state)
+{
+    Size size { float(state.range(0)), float(state.range(1)) };
+    auto line = makeLine(size);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, state.range(0), state.range(1));
+    for (auto _ : state) {
+        cairo_t* cr = cairo_create(surface);
+        {
+            CairoContext context(cr);
+            GraphicsContextScope scope(context);
+            line->drawRect(line->bounds());
+        }
+        cairo_destroy(cr);
+        cairo_surface_flush(surface);
+    }
+    cairo_surface_destroy(surface);
+}
+BENCHMARK(BM_LineDrawPass)->Args({ 1920, 1080 })->Args({ 3840, 2160 })->Unit(benchmark::kMillisecond);
+
+// Touch event, drawing pass, compositing into the frame: everything but the upload.
+void BM_LineTouchMoveToComposite(benchmark::State& state)
+{
+    Size size { float(state.range(0)), float(state.range(1)) };
+    HeadlessScreen screen(size);
+    auto window = std::make_shared<Window>(Rect { { 0, 0 }, size });
+    window->addSubview(makeLine(size));
+    screen.setWindow(window);
+    screen.renderFrame();
+    window->touchDown(1, { 100, 100 }, 0);
+    int i = 0;
+    for (auto _ : state) {
+        window->touchMoved(1, { 100.0f + float(i++ % 200), 100 }, 0);
+        benchmark::DoNotOptimize(screen.renderFrame());
+    }
+}
+BENCHMARK(BM_LineTouchMoveToComposite)->Args({ 1920, 1080 })->Args({ 3840, 2160 })->Unit(benchmark::kMillisecond);
+
+// The same through to a frame presented in a real window.
+void BM_LineTouchMoveToPresentedFrame(benchmark::State& state)
+{
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        state.SkipWithError("no display: run under xvfb-run to measure presenting");
+        return;
+    }
+    Size size { float(state.range(0)), float(state.range(1)) };
+    // SDL's video starts once per process.
+    static SdlBackend backend;
+    static std::string initError;
+    static bool initialized = backend.initialize(initError);
+    std::string error = initError;
+    if (!initialized || !backend.openWindow({ size, 1 }, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    auto window = std::make_shared<Window>(Rect { { 0, 0 }, size });
+    window->addSubview(makeLine(size));
+    backend.presentIfNeeded(*window);
+    window->touchDown(1, { 100, 100 }, 0);
+    int i = 0;
+    for (auto _ : state) {
+        window->touchMoved(1, { 100.0f + float(i++ % 200), 100 }, 0);
+        benchmark::DoNotOptimize(backend.presentIfNeeded(*window));
+    }
+}
+BENCHMARK(BM_LineTouchMoveToPresentedFrame)->Args({ 1920, 1080 })->Args({ 3840, 2160 })->Unit(benchmark::kMillisecond);
+
+// Nothing changed: a turn of the loop draws and presents nothing.
+void BM_LineIdleLoopTurn(benchmark::State& state)
+{
+    Size size { 1920, 1080 };
+    HeadlessScreen screen(size);
+    auto window = std::make_shared<Window>(Rect { { 0, 0 }, size });
+    window->addSubview(makeLine(size));
+    screen.setWindow(window);
+    screen.renderFrame();
+    int64_t frames = 0;
+    for (auto _ : state) {
+        RunLoop::main().runDue();
+        frames += screen.renderFrame();
+    }
+    state.counters["frames"] = double(frames);
+}
+BENCHMARK(BM_LineIdleLoopTurn);
+
+}
+
+BENCHMARK_MAIN();
