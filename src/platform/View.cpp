@@ -1,11 +1,14 @@
 #include "platform/View.h"
 
 #include "platform/CairoContext.h"
+#include "platform/Damage.h"
 #include "platform/GestureRecognizer.h"
 #include "platform/Window.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace platform {
 
@@ -329,14 +332,20 @@ void View::render(cairo_t* cr, float scale)
     size_t firstVisible = coveringSubviewIndex();
     bool covered = firstVisible != kNotCovered;
     if (!covered) {
+        bool drew = false;
         if (m_backgroundColor && m_backgroundColor->alpha > 0) {
             cairo_new_path(cr);
             appendRoundedRect(cr, b, m_layer.cornerRadius());
             setSource(cr, *m_backgroundColor);
             cairo_fill(cr);
+            drew = true;
         }
-        renderBacking(cr, scale);
+        drew |= renderBacking(cr, scale);
         renderContent(cr, scale);
+        // An opaque backing copied on whole pixels reports its own changed rows; anything else
+        // drawn counts as changed wherever it lies.
+        if (drew || !m_drawsContent || m_layer.borderWidth() > 0)
+            addDeviceBoxToDamage(cr, b);
     }
     if (m_layer.borderWidth() > 0 && m_layer.borderColor()) {
         float w = m_layer.borderWidth();
@@ -354,6 +363,29 @@ void View::render(cairo_t* cr, float scale)
         cairo_paint_with_alpha(cr, std::min(1.0f, m_alpha));
     }
     cairo_restore(cr);
+}
+
+void View::addDeviceBoxToDamage(cairo_t* cr, Rect r)
+{
+    FrameDamage* damage = FrameDamage::current();
+    if (!damage)
+        return;
+    double xs[] = { r.minX(), r.maxX(), r.maxX(), r.minX() };
+    double ys[] = { r.minY(), r.minY(), r.maxY(), r.maxY() };
+    double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
+    for (int i = 0; i < 4; ++i) {
+        double x = xs[i], y = ys[i];
+        cairo_user_to_device(cr, &x, &y);
+        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+    }
+    if (!(x1 >= x0) || !(y1 >= y0) || x0 < -1e8 || y0 < -1e8 || x1 > 1e8 || y1 > 1e8) {
+        damage->addAll();
+        return;
+    }
+    // A pixel of antialiasing either side.
+    int ix0 = static_cast<int>(std::floor(x0)) - 1, iy0 = static_cast<int>(std::floor(y0)) - 1;
+    int ix1 = static_cast<int>(std::ceil(x1)) + 1, iy1 = static_cast<int>(std::ceil(y1)) + 1;
+    damage->add({ ix0, iy0, ix1 - ix0, iy1 - iy0 });
 }
 
 void View::renderSubviews(cairo_t* cr, float scale, size_t first)
@@ -386,14 +418,79 @@ size_t View::coveringSubviewIndex() const
     return kNotCovered;
 }
 
-void View::renderBacking(cairo_t* cr, float scale)
+// Copies an opaque backing row by row when it lands on whole pixels of an image target with
+// nothing clipped; pixman's general path is markedly slower for full-screen copies.
+static bool copyPixelAligned(cairo_t* cr, cairo_surface_t* source)
+{
+    cairo_surface_t* target = cairo_get_group_target(cr);
+    if (target != cairo_get_target(cr) || cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE)
+        return false;
+    cairo_format_t format = cairo_image_surface_get_format(target);
+    if (format != CAIRO_FORMAT_RGB24 && format != CAIRO_FORMAT_ARGB32)
+        return false;
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    double ox = m.x0, oy = m.y0;
+    if (m.xx != 1 || m.yy != 1 || m.xy != 0 || m.yx != 0 || ox != std::floor(ox) || oy != std::floor(oy))
+        return false;
+    int tw = cairo_image_surface_get_width(target), th = cairo_image_surface_get_height(target);
+    cairo_rectangle_list_t* clip = cairo_copy_clip_rectangle_list(cr);
+    bool unclipped = clip->status == CAIRO_STATUS_SUCCESS && clip->num_rectangles == 1 && clip->rectangles[0].x <= 0
+        && clip->rectangles[0].y <= 0 && clip->rectangles[0].width >= tw && clip->rectangles[0].height >= th;
+    cairo_rectangle_list_destroy(clip);
+    if (!unclipped || std::fabs(ox) > 1e6 || std::fabs(oy) > 1e6)
+        return false;
+    int sw = cairo_image_surface_get_width(source), sh = cairo_image_surface_get_height(source);
+    int x0 = std::max(0, static_cast<int>(ox)), y0 = std::max(0, static_cast<int>(oy));
+    int x1 = std::min(tw, static_cast<int>(ox) + sw), y1 = std::min(th, static_cast<int>(oy) + sh);
+    if (x0 >= x1 || y0 >= y1)
+        return true;
+    cairo_surface_flush(target);
+    cairo_surface_flush(source);
+    unsigned char* dst = cairo_image_surface_get_data(target);
+    const unsigned char* src = cairo_image_surface_get_data(source);
+    int dstStride = cairo_image_surface_get_stride(target), srcStride = cairo_image_surface_get_stride(source);
+    size_t rowBytes = static_cast<size_t>(x1 - x0) * 4;
+    FrameDamage* damage = FrameDamage::current();
+    bool skipEqualRows = damage && damage->previousFrameValid() && format == CAIRO_FORMAT_RGB24;
+    int bandStart = -1;
+    auto closeBand = [&](int y) {
+        if (bandStart >= 0 && damage)
+            damage->add({ x0, bandStart, x1 - x0, y - bandStart });
+        bandStart = -1;
+    };
+    for (int y = y0; y < y1; ++y) {
+        auto* d = reinterpret_cast<uint32_t*>(dst + static_cast<ptrdiff_t>(y) * dstStride) + x0;
+        auto* srow = reinterpret_cast<const uint32_t*>(src + static_cast<ptrdiff_t>(y - static_cast<int>(oy)) * srcStride)
+            + (x0 - static_cast<int>(ox));
+        // NOTE: A row that already shows exactly this is left alone and not sent to the screen.
+        // Whatever was drawn over it in the last frame made it differ, so it is restored here.
+        if (skipEqualRows && std::memcmp(d, srow, rowBytes) == 0) {
+            closeBand(y);
+            continue;
+        }
+        if (bandStart < 0)
+            bandStart = y;
+        std::memcpy(d, srow, rowBytes);
+        if (format == CAIRO_FORMAT_ARGB32) {
+            // The unused byte of an opaque source is undefined; the target keeps its alpha full.
+            for (int x = 0; x < x1 - x0; ++x)
+                d[x] |= 0xFF000000u;
+        }
+    }
+    closeBand(y1);
+    cairo_surface_mark_dirty_rectangle(target, x0, y0, x1 - x0, y1 - y0);
+    return true;
+}
+
+bool View::renderBacking(cairo_t* cr, float scale)
 {
     if (!m_drawsContent)
-        return;
+        return false;
     int width = static_cast<int>(std::ceil(std::max(0.0f, m_bounds.size.width) * scale));
     int height = static_cast<int>(std::ceil(std::max(0.0f, m_bounds.size.height) * scale));
     if (width <= 0 || height <= 0)
-        return;
+        return false;
     bool fresh = false;
     bool opaque = isOpaque();
     if (!m_backing || width != m_backingWidth || height != m_backingHeight || opaque != m_backingOpaque) {
@@ -426,12 +523,16 @@ void View::renderBacking(cairo_t* cr, float scale)
         if (!m_drawsContent) {
             cairo_surface_destroy(m_backing);
             m_backing = nullptr;
-            return;
+            return false;
         }
     }
     cairo_save(cr);
     cairo_translate(cr, m_bounds.origin.x, m_bounds.origin.y);
     cairo_scale(cr, 1.0 / scale, 1.0 / scale);
+    if (m_backingOpaque && copyPixelAligned(cr, m_backing)) {
+        cairo_restore(cr);
+        return false;
+    }
     cairo_set_source_surface(cr, m_backing, 0, 0);
     if (m_backingOpaque) {
         // Opaque pixels replace what is below: a copy, not a blend.
@@ -442,6 +543,7 @@ void View::renderBacking(cairo_t* cr, float scale)
         cairo_paint(cr);
     }
     cairo_restore(cr);
+    return true;
 }
 
 void View::renderContent(cairo_t*, float) { }

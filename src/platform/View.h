@@ -134,7 +134,9 @@ protected:
 
 
 private:
-    void renderBacking(cairo_t*, float pixelScale);
+    // Returns whether it painted the backing (rather than copying it row by row).
+    bool renderBacking(cairo_t*, float pixelScale);
+    static void addDeviceBoxToDamage(cairo_t*, Rect);
     void renderSubviews(cairo_t*, float pixelScale, size_t first);
     void resizeSubviews(Size oldSize);
     void setSuperview(View*);

@@ -26,18 +26,31 @@ void Window::setNeedsComposite()
         m_onNeedsComposite();
 }
 
-void Window::renderInto(cairo_surface_t* surface, float pixelScale)
+std::vector<PixelRect> Window::renderInto(cairo_surface_t* surface, float pixelScale)
 {
+    int width = cairo_image_surface_get_width(surface), height = cairo_image_surface_get_height(surface);
+    const void* data = cairo_image_surface_get_data(surface);
+    bool sameTarget = data && data == m_lastTarget && width == m_lastWidth && height == m_lastHeight
+        && pixelScale == m_lastScale;
+    FrameDamage damage(width, height, sameTarget);
+    if (!sameTarget)
+        damage.addAll();
     cairo_t* cr = cairo_create(surface);
     if (coveringSubviewIndex() == kNotCovered && !coveredByContent()) {
         cairo_set_source_rgb(cr, 0, 0, 0);
         cairo_paint(cr);
+        damage.addAll();
     }
     cairo_scale(cr, pixelScale, pixelScale);
     render(cr, pixelScale);
     cairo_destroy(cr);
     cairo_surface_flush(surface);
     m_needsComposite = false;
+    m_lastTarget = data;
+    m_lastWidth = width;
+    m_lastHeight = height;
+    m_lastScale = pixelScale;
+    return damage.rects();
 }
 
 // Whether the window's first layer (a root view filling it) is itself covered by an opaque view.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Damage.h"
 #include "platform/View.h"
 
 #include <functional>
@@ -32,8 +33,11 @@ public:
     bool needsComposite() const { return m_needsComposite; }
     void setNeedsComposite();
     void setNeedsCompositeCallback(std::function<void()> callback) { m_onNeedsComposite = std::move(callback); }
-    // Composites the whole tree into `surface` at `pixelScale` pixels per point.
-    void renderInto(cairo_surface_t* surface, float pixelScale);
+    // Composites the whole tree into `surface` at `pixelScale` pixels per point and returns the
+    // pixel rectangles that differ from the last frame composited there.
+    std::vector<PixelRect> renderInto(cairo_surface_t* surface, float pixelScale);
+    // The target no longer holds the last frame (it was exposed or recreated).
+    void forgetLastFrame() { m_lastTarget = nullptr; }
 
 private:
     struct TrackedTouch {
@@ -49,6 +53,10 @@ private:
     void forEachRecognizer(TrackedTouch&, Fn);
 
     bool m_visible { false };
+    const void* m_lastTarget { nullptr };
+    int m_lastWidth { 0 };
+    int m_lastHeight { 0 };
+    float m_lastScale { 0 };
     bool m_needsComposite { true };
     std::function<void()> m_onNeedsComposite;
     std::map<int, TrackedTouch> m_touches;

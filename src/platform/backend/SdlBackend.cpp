@@ -112,8 +112,10 @@ bool SdlBackend::presentIfNeeded(Window& window)
     } else {
         target = cairo_image_surface_create(CAIRO_FORMAT_RGB24, surface->w, surface->h);
     }
-    window.renderInto(target, scale);
+    std::vector<PixelRect> damage = window.renderInto(target, scale);
     if (!wrapped) {
+        window.forgetLastFrame();
+        damage = { { 0, 0, surface->w, surface->h } };
         SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(cairo_image_surface_get_data(target), surface->w,
             surface->h, 32, cairo_image_surface_get_stride(target), SDL_PIXELFORMAT_RGB888);
         if (source) {
@@ -124,7 +126,13 @@ bool SdlBackend::presentIfNeeded(Window& window)
     cairo_surface_destroy(target);
     if (SDL_MUSTLOCK(surface))
         SDL_UnlockSurface(surface);
-    SDL_UpdateWindowSurface(m_window);
+    if (damage.empty())
+        return true;
+    // Only what changed goes to the screen: a moved handle is a few rows, not the whole window.
+    std::vector<SDL_Rect> rects;
+    for (auto& r : damage)
+        rects.push_back({ r.x, r.y, r.width, r.height });
+    SDL_UpdateWindowSurfaceRects(m_window, rects.data(), static_cast<int>(rects.size()));
     return true;
 }
 
@@ -149,12 +157,16 @@ void SdlBackend::handleEvent(Application& app, const SDL_Event& e)
                 m_minimized = false;
                 app.enterForeground();
             }
-            if (window)
+            if (window) {
+                window->forgetLastFrame();
                 window->setNeedsComposite();
+            }
             break;
         case SDL_WINDOWEVENT_EXPOSED:
-            if (window)
+            if (window) {
+                window->forgetLastFrame();
                 window->setNeedsComposite();
+            }
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED: {
             Point size = toPoints(static_cast<float>(e.window.data1), static_cast<float>(e.window.data2));
