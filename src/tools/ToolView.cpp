@@ -2,6 +2,7 @@
 
 #include "UIDevice+Extention.h"
 #include "platform/Device.h"
+#include "platform/Format.h"
 #include "platform/GestureRecognizer.h"
 
 #include <cmath>
@@ -149,6 +150,22 @@ void HandleToolView::placeSideLabel(Label& label, Point p, Point q, float theta,
     float oy = sinf(a + theta) * 10.0f;
     label.setTransform(AffineTransform::makeRotation(theta));
     label.setCenter({ (p.x + dx / 2) + ox, (p.y + dy / 2) + oy });
+}
+
+float HandleToolView::measureSide(Label& label, Point p, Point q, float pushDegrees)
+{
+    float dx = q.x - p.x;
+    float dy = q.y - p.y;
+    float inches = inchesFromPoints(hypotf(dx, dy), ppi);
+    float theta = atanf(dy / dx);
+    if (metric() == 0)
+        label.setText(stringWithFormat("l=%.01fmm ∡=%.01f°", static_cast<double>(millimetresFromInches(inches)),
+            static_cast<double>(r2d(theta))));
+    else
+        label.setText(
+            stringWithFormat("l=%.01f\" ∡=%.01f°", static_cast<double>(inches), static_cast<double>(r2d(theta))));
+    placeSideLabel(label, p, q, theta, pushDegrees);
+    return inches;
 }
 
 void HandleToolView::touchesBegan(const TouchSet& touches, const Event*)

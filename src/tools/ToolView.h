@@ -104,6 +104,9 @@ protected:
     // Turns the label along the side and centres it 10 points off the side's midpoint, pushed
     // by `pushDegrees` (+90 or -90) from the side's direction.
     void placeSideLabel(platform::Label&, Point p, Point q, float theta, float pushDegrees);
+    // The corner tools' side label: the length to one decimal in the chosen unit and the slope
+    // angle as it is (not negated), then the placement above. Gives the length in inches.
+    float measureSide(platform::Label&, Point p, Point q, float pushDegrees);
 
 private:
     float m_selectedAlpha;
