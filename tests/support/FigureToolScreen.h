@@ -4,6 +4,7 @@
 #include "platform/GestureRecognizer.h"
 #include "platform/backend/Headless.h"
 
+#include <cmath>
 #include <memory>
 
 namespace testing_support {
@@ -59,10 +60,11 @@ public:
     }
     ~FigureToolScreen() { platform::Device::currentDevice().reset(); }
 
-    // Two fingers land `distance` points apart, side by side about `middle`.
+    // Two fingers land `distance` points apart, side by side about `middle`. The first lands on
+    // a whole point, so that a whole distance is exact.
     void pinchBegin(float distance, platform::Point middle = { 160, 240 })
     {
-        m_first = { middle.x - distance / 2, middle.y };
+        m_first = { middle.x - std::floor(distance / 2), middle.y };
         screen.touchDown(kFirst, m_first);
         screen.touchDown(kSecond, secondAt(distance));
     }
