@@ -1,6 +1,8 @@
 // Pinching with a mouse: the synthetic fingers go through the window's touch input exactly as
 // real ones do, so the tools see an ordinary pinch.
 #include "CircleView.h"
+#include "LineView.h"
+#include "platform/Button.h"
 #include "platform/backend/MousePinch.h"
 #include "support/FigureToolScreen.h"
 
@@ -80,6 +82,34 @@ TEST(MousePinch, MirroredDragAboutThePressPoint)
     EXPECT_TRUE(mouse.isMirroredPinch());
     EXPECT_EQ(s.tool->figureRadius(), 20.0f);
     mouse.endMirrored({ 160, 240 }, s.screen.now());
+}
+
+TEST(MousePinch, FingersLandOnlyWhereAViewPinches)
+{
+    // A tool without a pinch: the wheel neither drags its handle nor does anything else.
+    FigureToolScreen<LineView> line;
+    MousePinch mouse;
+    Point handle = line.tool->rightHandle()->center();
+    EXPECT_FALSE(mouse.wheel(*line.window, { 200, 300 }, 3, line.screen.now()));
+    EXPECT_FALSE(mouse.beginMirrored(*line.window, { 200, 300 }, line.screen.now()));
+    EXPECT_FALSE(mouse.isActive());
+    EXPECT_FALSE(line.window->hasTouch(MousePinch::kFirstFinger));
+    line.screen.advance(1);
+    EXPECT_EQ(line.tool->rightHandle()->center(), handle);
+
+    // A button above the circle, under where one finger would land, is never pressed.
+    FigureToolScreen<CircleView> s;
+    auto button = Button::buttonWithType(ButtonType::Custom);
+    button->setFrame(Rect::make(190, 220, 40, 40));
+    int presses = 0;
+    button->addTarget(Action<Button*>([&](Button*) { ++presses; }), ControlEventTouchDown | ControlEventTouchUpInside);
+    s.window->addSubview(button);
+    EXPECT_FALSE(mouse.wheel(*s.window, { 160, 240 }, 1, s.screen.now()));
+    EXPECT_EQ(presses, 0);
+    EXPECT_EQ(s.tool->figureRadius(), 40.0f);
+    // Elsewhere on the circle's view the wheel pinches as usual.
+    EXPECT_TRUE(mouse.wheel(*s.window, { 160, 400 }, 1, s.screen.now()));
+    EXPECT_EQ(s.tool->figureRadius(), 50.0f);
 }
 
 TEST(MousePinch, WindowGoneMidPinchIsHarmless)

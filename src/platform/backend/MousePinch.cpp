@@ -1,5 +1,6 @@
 #include "platform/backend/MousePinch.h"
 
+#include "platform/GestureRecognizer.h"
 #include "platform/RunLoop.h"
 #include "platform/Window.h"
 
@@ -10,21 +11,40 @@ namespace platform {
 
 float MousePinch::spread() const { return std::hypot(m_first.x - m_second.x, m_first.y - m_second.y); }
 
-void MousePinch::begin(Window& window, Mode mode, Point middle, double now)
+// The view hit at `p` when it recognises pinches itself, or null.
+static View* pinchingViewAt(Window& window, Point p)
+{
+    View* hit = window.hitTest(p);
+    if (!hit)
+        return nullptr;
+    for (auto& recognizer : hit->gestureRecognizers()) {
+        if (dynamic_cast<PinchGestureRecognizer*>(recognizer.get()))
+            return hit;
+    }
+    return nullptr;
+}
+
+bool MousePinch::begin(Window& window, Mode mode, Point middle, double now)
 {
     Rect b = window.bounds();
     float half = kStartSpread / 2;
     // Both fingers must land in the window for its views to see a pinch at all.
     if (b.size.width > kStartSpread + 2)
         middle.x = std::clamp(middle.x, b.minX() + half + 1, b.maxX() - half - 1);
+    Point first = { middle.x + half, middle.y };
+    Point second = { middle.x - half, middle.y };
+    View* target = pinchingViewAt(window, first);
+    if (!target || pinchingViewAt(window, second) != target)
+        return false;
     m_maximumSpread = std::max(kStartSpread, std::hypot(b.size.width, b.size.height));
     m_mode = mode;
     m_window = window.shared_from_this();
     m_middle = middle;
-    m_first = { middle.x + half, middle.y };
-    m_second = { middle.x - half, middle.y };
+    m_first = first;
+    m_second = second;
     window.touchDown(kFirstFinger, m_first, now);
     window.touchDown(kSecondFinger, m_second, now);
+    return true;
 }
 
 void MousePinch::place(Point first, Point second, double now)
@@ -41,24 +61,24 @@ void MousePinch::place(Point first, Point second, double now)
     window->touchMoved(kSecondFinger, m_second, now);
 }
 
-void MousePinch::wheel(Window& window, Point pointer, float notches, double now)
+bool MousePinch::wheel(Window& window, Point pointer, float notches, double now)
 {
-    if (!std::isfinite(notches))
-        return;
     if (m_mode == Mode::Mirrored)
-        return;
+        return false;
     if (m_mode == Mode::None) {
         m_wheelSpread = kStartSpread;
-        begin(window, Mode::Wheel, pointer, now);
+        if (!begin(window, Mode::Wheel, pointer, now))
+            return false;
     }
     m_lastWheel = now;
     // Each wheel event schedules its own check; only the one after the last event ends it.
     RunLoop::main().performAfter(kWheelRest, [this] { endWheelIfRested(RunLoop::main().now()); }, lifetime());
-    if (notches == 0)
-        return;
+    if (notches == 0 || !std::isfinite(notches))
+        return true;
     m_wheelSpread = std::clamp(m_wheelSpread + notches * kWheelStep, kMinimumSpread, m_maximumSpread);
     float half = m_wheelSpread / 2;
     place({ m_middle.x + half, m_middle.y }, { m_middle.x - half, m_middle.y }, now);
+    return true;
 }
 
 void MousePinch::endWheelIfRested(double now)
@@ -67,12 +87,12 @@ void MousePinch::endWheelIfRested(double now)
         end(now);
 }
 
-void MousePinch::beginMirrored(Window& window, Point press, double now)
+bool MousePinch::beginMirrored(Window& window, Point press, double now)
 {
     if (m_mode != Mode::None)
         end(now);
     m_press = press;
-    begin(window, Mode::Mirrored, press, now);
+    return begin(window, Mode::Mirrored, press, now);
 }
 
 void MousePinch::moveMirrored(Point pointer, double now)

@@ -38,12 +38,16 @@ public:
     // The distance between the two fingers now.
     float spread() const;
 
-    // `notches` > 0 spreads, < 0 closes. Begins a wheel pinch about `pointer` if none is under way.
-    void wheel(Window&, Point pointer, float notches, double now);
+    // `notches` > 0 spreads, < 0 closes. Begins a wheel pinch about `pointer` if none is under
+    // way. Returns whether a pinch is under way: the fingers land only where both fall on one
+    // view that recognises pinches, so that they never press a button or drag a tool that
+    // has no pinch.
+    bool wheel(Window&, Point pointer, float notches, double now);
     // Ends a wheel pinch whose wheel has rested for kWheelRest; the run loop calls it.
     void endWheelIfRested(double now);
 
-    void beginMirrored(Window&, Point press, double now);
+    // Returns whether the pinch began, on the same terms as the wheel's.
+    bool beginMirrored(Window&, Point press, double now);
     void moveMirrored(Point pointer, double now);
     void endMirrored(Point pointer, double now);
 
@@ -54,7 +58,7 @@ private:
     enum class Mode { None, Wheel, Mirrored };
 
     // Lands both fingers about `middle`, moved inward so that both land in the window.
-    void begin(Window&, Mode, Point middle, double now);
+    bool begin(Window&, Mode, Point middle, double now);
     void place(Point first, Point second, double now);
 
     Mode m_mode { Mode::None };

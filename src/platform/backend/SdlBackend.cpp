@@ -264,8 +264,9 @@ bool SdlBackend::handleMousePinch(Window* window, const SDL_Event& e, double now
             m_mousePinch.end(now);
         if (!(SDL_GetModState() & KMOD_CTRL))
             return false;
-        m_mousePinch.beginMirrored(*window, toPoints(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), now);
-        return true;
+        // Where nothing pinches, Ctrl with the left button is an ordinary press.
+        return m_mousePinch.beginMirrored(
+            *window, toPoints(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), now);
     }
     case SDL_MOUSEMOTION: {
         if (e.motion.which == SDL_TOUCH_MOUSEID || !m_mousePinch.isMirroredPinch())
