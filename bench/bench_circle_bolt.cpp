@@ -1,10 +1,12 @@
 // The circle and bolt tools at 1920 x 1080: one drawing pass into a Cairo surface (target
-// 1.5 ms), and one pinch step, a two-finger move to a composited frame (target 4 ms).
+// 1.5 ms), at the initial radius of 40 points and at 500 (a large object on a large screen),
+// and one pinch step, a two-finger move to a composited frame (target 4 ms).
 #include "BoltView.h"
 #include "CircleView.h"
 
 #include "platform/CairoContext.h"
 #include "platform/Device.h"
+#include "platform/GestureRecognizer.h"
 #include "platform/backend/Headless.h"
 
 #include <benchmark/benchmark.h>
@@ -29,10 +31,29 @@ std::shared_ptr<Tool> makeTool()
     return tool;
 }
 
+// Sets a tool's radius as a two-finger pinch from 0 to `radius` points apart would.
+class SizingPinch final : public GestureRecognizer {
+public:
+    void step(FigureToolView& tool, GestureState state, float distance)
+    {
+        setState(state);
+        m_touches.clear();
+        for (float x : { 0.0f, distance }) {
+            auto touch = std::make_shared<Touch>();
+            touch->windowLocation = { x, 0 };
+            m_touches.push_back(touch);
+        }
+        tool.handlePinch(this);
+    }
+};
+
 template<class Tool>
 void drawPass(benchmark::State& state)
 {
     auto tool = makeTool<Tool>();
+    SizingPinch pinch;
+    pinch.step(*tool, GestureState::Began, 40);
+    pinch.step(*tool, GestureState::Changed, static_cast<float>(state.range(0)));
     cairo_surface_t* surface
         = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(kWidth), static_cast<int>(kHeight));
     cairo_t* cr = cairo_create(surface);
@@ -78,8 +99,8 @@ void BM_BoltDrawPass(benchmark::State& state) { drawPass<BoltView>(state); }
 void BM_CirclePinchStepToFrame(benchmark::State& state) { pinchStep<CircleView>(state); }
 void BM_BoltPinchStepToFrame(benchmark::State& state) { pinchStep<BoltView>(state); }
 
-BENCHMARK(BM_CircleDrawPass)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BoltDrawPass)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CircleDrawPass)->Arg(40)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BoltDrawPass)->Arg(40)->Arg(500)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CirclePinchStepToFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BoltPinchStepToFrame)->Unit(benchmark::kMillisecond);
 
