@@ -1,64 +1,45 @@
 #pragma once
 
-#include "platform/Device.h"
+#include "support/ToolHarness.h"
+
 #include "platform/GestureRecognizer.h"
-#include "platform/backend/Headless.h"
 
 #include <cmath>
 #include <memory>
+#include <string>
 
 namespace testing_support {
 
-// The device a tool measures on: a phone (163 points per inch) or a pad with a model identifier.
-inline void usePhone()
+// The device a tool measures on: the phone idiom (163 points per inch) when no model is given,
+// else the pad idiom with that hardware model.
+inline DeviceScope deviceFor(const char* padModel)
 {
-    auto& device = platform::Device::currentDevice();
-    device.reset();
-    device.setUserInterfaceIdiom(platform::UserInterfaceIdiomPhone);
+    return padModel ? DeviceScope(platform::UserInterfaceIdiomPad, padModel)
+                    : DeviceScope(platform::UserInterfaceIdiomPhone);
 }
 
-inline void usePad(const char* model)
-{
-    auto& device = platform::Device::currentDevice();
-    device.reset();
-    device.setUserInterfaceIdiom(platform::UserInterfaceIdiomPad);
-    device.setSimulatedModel(model);
-}
-
-// The colours the tests draw with: a line colour that is neither the labels' white nor the
-// background.
+// The colours the pixel checks look for: a line colour that is neither the labels' white nor
+// the background.
 inline platform::Color testLineColor() { return platform::Color::colorWithRed(1, 0.5f, 0, 1); }
 inline platform::Color testBackground() { return platform::Color::colorWithRed(0, 0, 0.5f, 1); }
 constexpr unsigned kLinePixel = 0xFF8000;
 constexpr unsigned kBackgroundPixel = 0x000080;
 constexpr unsigned kWhitePixel = 0xFFFFFF;
 
-// One tool view filling a headless window, set up as the shell sets up a new tool: colours,
-// width 2, then the unit flag. The tool measures on a phone, or on a pad of the given model;
-// the device is put back to its defaults afterwards.
+// A whole-figure tool in a headless window, set up as the shell sets up a new tool, drawn in
+// the test colours, with two-finger pinches scripted through the window's touch input.
 template<class Tool>
 class FigureToolScreen {
 public:
     explicit FigureToolScreen(const char* padModel = nullptr, platform::Size size = { 320, 480 }, float scale = 1,
         int metric = 0)
-        : screen(size, scale)
+        : m_device(deviceFor(padModel))
+        , m_harness(size, scale)
     {
-        if (padModel)
-            usePad(padModel);
-        else
-            usePhone();
-        auto frame = platform::Rect::make(0, 0, size.width, size.height);
-        window = std::make_shared<platform::Window>(frame);
-        screen.setWindow(window);
-        tool = std::make_shared<Tool>(frame);
         tool->updateLineColor(testLineColor(), testBackground());
-        tool->updateLineWidth(2);
         tool->updateMetric(metric);
-        window->insertSubview(tool, 0);
-        window->makeKeyAndVisible();
         screen.renderFrame();
     }
-    ~FigureToolScreen() { platform::Device::currentDevice().reset(); }
 
     // Two fingers land `distance` points apart, side by side about `middle`. The first lands on
     // a whole point, so that a whole distance is exact.
@@ -74,7 +55,8 @@ public:
         screen.advance(0.016);
         screen.touchMove(kSecond, secondAt(distance));
     }
-    // The second finger lifts `distance` apart from the first: the pinch ends there.
+    // The second finger lifts `distance` apart from the first, which ends the pinch; then the
+    // first lifts.
     void pinchEnd(float distance)
     {
         screen.advance(0.016);
@@ -91,18 +73,21 @@ public:
     static constexpr int kFirst = 1;
     static constexpr int kSecond = 2;
 
-    platform::HeadlessScreen screen;
-    std::shared_ptr<platform::Window> window;
-    std::shared_ptr<Tool> tool;
-
 private:
+    DeviceScope m_device;
+    ToolHarness<Tool> m_harness;
+    platform::Point m_first;
+
     platform::Point secondAt(float distance) const { return { m_first.x + distance, m_first.y }; }
 
-    platform::Point m_first;
+public:
+    platform::HeadlessScreen& screen { m_harness.screen };
+    std::shared_ptr<platform::Window>& window { m_harness.window };
+    std::shared_ptr<Tool>& tool { m_harness.tool };
 };
 
-// A recogniser whose touch count, touches and state a test sets by hand, to call a tool's
-// pinch action with what the window would never send.
+// A recogniser whose state, touches and touch count a test sets by hand, to call a tool's pinch
+// action with what the window would never send.
 class ScriptedPinch final : public platform::GestureRecognizer {
 public:
     void set(int state, platform::Point p0, platform::Point p1, int touches = 2)

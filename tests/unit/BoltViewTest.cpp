@@ -16,14 +16,10 @@ namespace {
 
 class BoltViewTest : public ::testing::Test {
 protected:
-    void TearDown() override { Device::currentDevice().reset(); }
-
     std::shared_ptr<BoltView> makeBolt(const char* padModel = nullptr, int metric = 0)
     {
-        if (padModel)
-            testing_support::usePad(padModel);
-        else
-            testing_support::usePhone();
+        // The density is fixed as the tool is made.
+        auto device = testing_support::deviceFor(padModel);
         auto bolt = std::make_shared<BoltView>(Rect::make(0, 0, 320, 480));
         bolt->updateLineColor(Color::whiteColor(), Color::blackColor());
         bolt->updateLineWidth(2);

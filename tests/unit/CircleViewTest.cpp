@@ -15,15 +15,11 @@ namespace {
 
 class CircleViewTest : public ::testing::Test {
 protected:
-    void TearDown() override { Device::currentDevice().reset(); }
-
     // A new circle as the shell makes one: on a phone unless a pad model is given.
     std::shared_ptr<CircleView> makeCircle(const char* padModel = nullptr, int metric = 0)
     {
-        if (padModel)
-            testing_support::usePad(padModel);
-        else
-            testing_support::usePhone();
+        // The density is fixed as the tool is made.
+        auto device = testing_support::deviceFor(padModel);
         auto circle = std::make_shared<CircleView>(Rect::make(0, 0, 320, 480));
         circle->updateLineColor(Color::whiteColor(), Color::blackColor());
         circle->updateLineWidth(2);
