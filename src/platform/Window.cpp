@@ -92,6 +92,8 @@ void Window::takeClaimedTouches(double timestamp)
         if (!claimed)
             continue;
         tracked.deliveredToView = false;
+        if (!tracked.begunInView)
+            continue;
         tracked.touch->phase = TouchPhase::Ended;
         Event event { timestamp };
         if (auto view = tracked.view)
@@ -133,6 +135,7 @@ void Window::touchDown(int finger, Point p, double timestamp)
     takeClaimedTouches(timestamp);
     auto it = m_touches.find(finger);
     if (it != m_touches.end() && it->second.deliveredToView && keep.view) {
+        it->second.begunInView = true;
         Event event { timestamp };
         keep.view->touchesBegan(TouchSet({ touch }), &event);
     }

@@ -45,6 +45,9 @@ private:
         std::shared_ptr<View> view;
         std::vector<std::weak_ptr<GestureRecognizer>> recognizers;
         bool deliveredToView { false };
+        // Whether the view has had touchesBegan for it: a finger that a recogniser takes as it
+        // lands never reached the view, and must not end there either.
+        bool begunInView { false };
     };
 
     void takeClaimedTouches(double timestamp);

@@ -140,6 +140,8 @@ void SdlBackend::handleEvent(Application& app, const SDL_Event& e)
 {
     Window* window = app.keyWindow();
     double now = RunLoop::main().now();
+    if (handleMousePinch(window, e, now))
+        return;
     switch (e.type) {
     case SDL_QUIT: {
         m_quit = true;
@@ -230,6 +232,63 @@ void SdlBackend::handleEvent(Application& app, const SDL_Event& e)
     }
     default:
         break;
+    }
+}
+
+Point SdlBackend::mousePointer() const
+{
+    int x = 0, y = 0;
+    SDL_GetMouseState(&x, &y);
+    return toPoints(static_cast<float>(x), static_cast<float>(y));
+}
+
+bool SdlBackend::handleMousePinch(Window* window, const SDL_Event& e, double now)
+{
+    switch (e.type) {
+    case SDL_MOUSEWHEEL: {
+        if (e.wheel.which == SDL_TOUCH_MOUSEID || !window)
+            return false;
+        // A wheel turned during a drag or a Ctrl-pinch would add fingers to a gesture under way.
+        if (m_mouseDown || m_mousePinch.isMirroredPinch())
+            return true;
+        float notches = e.wheel.preciseY;
+        if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED)
+            notches = -notches;
+        m_mousePinch.wheel(*window, mousePointer(), notches, now);
+        return true;
+    }
+    case SDL_MOUSEBUTTONDOWN: {
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !window)
+            return false;
+        if (m_mousePinch.isWheelPinch())
+            m_mousePinch.end(now);
+        if (!(SDL_GetModState() & KMOD_CTRL))
+            return false;
+        // Where nothing pinches, Ctrl with the left button is an ordinary press.
+        return m_mousePinch.beginMirrored(
+            *window, toPoints(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), now);
+    }
+    case SDL_MOUSEMOTION: {
+        if (e.motion.which == SDL_TOUCH_MOUSEID || !m_mousePinch.isMirroredPinch())
+            return false;
+        m_mousePinch.moveMirrored(toPoints(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)), now);
+        return true;
+    }
+    case SDL_MOUSEBUTTONUP: {
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT
+            || !m_mousePinch.isMirroredPinch())
+            return false;
+        m_mousePinch.endMirrored(toPoints(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), now);
+        return true;
+    }
+    case SDL_WINDOWEVENT: {
+        // A pinch must not outlive the window's input: lift its fingers when the window hides.
+        if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+            m_mousePinch.end(now);
+        return false;
+    }
+    default:
+        return false;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/Application.h"
 #include "platform/Geometry.h"
+#include "platform/backend/MousePinch.h"
 
 #include <map>
 #include <memory>
@@ -46,6 +47,10 @@ private:
     void handleEvent(Application&, const SDL_Event&);
     Point toPoints(float windowX, float windowY) const;
     int fingerFor(long long touchId, long long fingerId);
+    // Pinching with a mouse: the wheel, or Ctrl with the left button. Returns whether it used
+    // the event.
+    bool handleMousePinch(Window*, const SDL_Event&, double now);
+    Point mousePointer() const;
 
     SDL_Window* m_window { nullptr };
     float m_scale { 1 };
@@ -54,6 +59,7 @@ private:
     bool m_mouseDown { false };
     std::map<std::pair<long long, long long>, int> m_fingers;
     int m_nextFinger { 100 };
+    MousePinch m_mousePinch;
 };
 
 }

@@ -1,0 +1,58 @@
+#include "FigureToolView.h"
+
+#include "platform/GestureRecognizer.h"
+
+#include <climits>
+#include <cmath>
+
+using namespace platform;
+
+FigureToolView::FigureToolView(Rect frame)
+    : ToolView(frame)
+{
+    center = { frame.size.width / 2, frame.size.height / 2 };
+    lastPoint = endPoint = center;
+    addGestureRecognizer(std::make_shared<PinchGestureRecognizer>(
+        Action<GestureRecognizer*>(this, &FigureToolView::handlePinch)));
+}
+
+int FigureToolView::truncatedToInt(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    if (value >= static_cast<double>(INT_MAX))
+        return INT_MAX;
+    if (value <= static_cast<double>(INT_MIN))
+        return INT_MIN;
+    return static_cast<int>(value);
+}
+
+int FigureToolView::wholeFingerDistance(const GestureRecognizer& recognizer, const View* view)
+{
+    Point p0 = recognizer.locationOfTouch(0, view);
+    Point p1 = recognizer.locationOfTouch(1, view);
+    return truncatedToInt(fabsf(hypotf(p0.x - p1.x, p0.y - p1.y)));
+}
+
+void FigureToolView::touchesBegan(const TouchSet& touches, const Event*)
+{
+    if (locked)
+        return;
+    lastPoint = locationOfAnyTouch(touches, this);
+}
+
+void FigureToolView::touchesMoved(const TouchSet& touches, const Event*)
+{
+    if (locked)
+        return;
+    Point p = locationOfAnyTouch(touches, this);
+    center = { endPoint.x + (p.x - lastPoint.x), endPoint.y + (p.y - lastPoint.y) };
+    setNeedsDisplay();
+}
+
+void FigureToolView::touchesEnded(const TouchSet&, const Event*)
+{
+    if (locked)
+        return;
+    endPoint = center;
+}
