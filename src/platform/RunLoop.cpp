@@ -1,5 +1,7 @@
 #include "platform/RunLoop.h"
 
+#include "platform/Animation.h"
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -34,6 +36,15 @@ void RunLoop::resetMain(std::shared_ptr<Clock> clock) { mainSlot() = std::make_u
 RunLoop::RunLoop(std::shared_ptr<Clock> clock)
     : m_clock(std::move(clock))
 {
+}
+
+RunLoop::~RunLoop() = default;
+
+AnimationEngine& RunLoop::animations()
+{
+    if (!m_animations)
+        m_animations = std::make_unique<AnimationEngine>(*this);
+    return *m_animations;
 }
 
 void RunLoop::performAfter(double seconds, std::function<void()> call, std::weak_ptr<void> guard)

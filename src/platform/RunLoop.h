@@ -9,6 +9,8 @@
 
 namespace platform {
 
+class AnimationEngine;
+
 // Seconds on the app's clock. Tests drive a manual clock by hand; the app runs on a steady one.
 class Clock {
 public:
@@ -46,6 +48,9 @@ public:
     static void resetMain(std::shared_ptr<Clock> clock);
 
     explicit RunLoop(std::shared_ptr<Clock> clock);
+    ~RunLoop();
+    RunLoop(const RunLoop&) = delete;
+    RunLoop& operator=(const RunLoop&) = delete;
 
     double now() const { return m_clock->now(); }
     const std::shared_ptr<Clock>& clock() const { return m_clock; }
@@ -54,6 +59,10 @@ public:
     void performAfter(double seconds, std::function<void()> call, std::weak_ptr<void> guard = {});
     void addTicker(Ticker ticker);
     bool hasTickers() const { return !m_tickers.empty(); }
+    size_t pendingTimerCount() const { return m_timers.size(); }
+
+    // The block animations that this loop drives.
+    AnimationEngine& animations();
 
     // Runs every delayed call that is due, then the tickers once. Returns whether anything ran.
     bool runDue();
@@ -79,6 +88,7 @@ private:
     std::vector<Timer> m_timers;
     std::vector<Ticker> m_tickers;
     std::uint64_t m_nextOrder { 0 };
+    std::unique_ptr<AnimationEngine> m_animations;
 };
 
 // Shorthand for the main loop's delayed call.

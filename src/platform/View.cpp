@@ -1,8 +1,10 @@
 #include "platform/View.h"
 
+#include "platform/Animation.h"
 #include "platform/CairoContext.h"
 #include "platform/Damage.h"
 #include "platform/GestureRecognizer.h"
+#include "platform/RunLoop.h"
 #include "platform/Window.h"
 
 #include <algorithm>
@@ -105,7 +107,22 @@ void View::resizeSubviews(Size oldSize)
     }
 }
 
+void View::animate(double duration, const std::function<void()>& animations,
+    std::function<void(bool finished)> completion)
+{
+    RunLoop::main().animations().animate(duration, animations, std::move(completion));
+}
+
+void View::setAnimationCurve(int curve) { RunLoop::main().animations().setAnimationCurve(curve); }
+
 void View::setCenter(Point center)
+{
+    float value[] = { center.x, center.y };
+    if (!RunLoop::main().animations().willSet(*this, AnimatedProperty::Center, value))
+        applyCenter(center);
+}
+
+void View::applyCenter(Point center)
 {
     // A position without a value is kept as given, but the view stays where it last was.
     m_center = center;
@@ -116,6 +133,14 @@ void View::setCenter(Point center)
 
 void View::setTransform(const AffineTransform& transform)
 {
+    const AffineTransform& t = transform;
+    float value[] = { t.a, t.b, t.c, t.d, t.tx, t.ty };
+    if (!RunLoop::main().animations().willSet(*this, AnimatedProperty::Transform, value))
+        applyTransform(transform);
+}
+
+void View::applyTransform(const AffineTransform& transform)
+{
     m_transform = transform;
     if (transform.isFinite())
         m_lastFiniteTransform = transform;
@@ -123,6 +148,12 @@ void View::setTransform(const AffineTransform& transform)
 }
 
 void View::setAlpha(float alpha)
+{
+    if (!RunLoop::main().animations().willSet(*this, AnimatedProperty::Alpha, &alpha))
+        applyAlpha(alpha);
+}
+
+void View::applyAlpha(float alpha)
 {
     m_alpha = alpha;
     invalidate();

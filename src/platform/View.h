@@ -6,11 +6,13 @@
 #include "platform/Touch.h"
 
 #include <cairo.h>
+#include <functional>
 #include <memory>
 #include <vector>
 
 namespace platform {
 
+class AnimationEngine;
 class GestureRecognizer;
 class Window;
 
@@ -81,6 +83,14 @@ public:
     bool isUserInteractionEnabled() const { return m_userInteractionEnabled; }
     void setUserInteractionEnabled(bool on) { m_userInteractionEnabled = on; }
 
+    // Block animations of centre, alpha and transform. The step's changes run over `duration`
+    // seconds from what is on screen, on the curve that setAnimationCurve chooses inside the
+    // step (ease-in-out when it chooses none). `completion` runs once, when the animation has
+    // ended, with false when another animation or a direct change took its properties over.
+    static void animate(double duration, const std::function<void()>& animations,
+        std::function<void(bool finished)> completion = {});
+    static void setAnimationCurve(int curve);
+
     // Hierarchy. A superview owns its subviews; later subviews lie above earlier ones.
     void addSubview(std::shared_ptr<View>);
     void insertSubview(std::shared_ptr<View>, size_t index);
@@ -134,6 +144,11 @@ protected:
 
 
 private:
+    friend class AnimationEngine;
+    void applyCenter(Point);
+    void applyAlpha(float);
+    void applyTransform(const AffineTransform&);
+
     // Returns whether it painted the backing (rather than copying it row by row).
     bool renderBacking(cairo_t*, float pixelScale);
     static void addDeviceBoxToDamage(cairo_t*, Rect);

@@ -2,12 +2,28 @@
 
 #include "platform/Application.h"
 #include "platform/GestureRecognizer.h"
+#include "platform/ViewController.h"
 
 namespace platform {
 
 Window::Window(Rect frame)
     : View(frame)
 {
+}
+
+void Window::setRootViewController(std::shared_ptr<ViewController> controller)
+{
+    if (controller == m_rootViewController)
+        return;
+    if (m_rootViewController && m_rootViewController->isViewLoaded())
+        m_rootViewController->view()->removeFromSuperview();
+    m_rootViewController = std::move(controller);
+    if (!m_rootViewController)
+        return;
+    const std::shared_ptr<View>& view = m_rootViewController->view();
+    view->setFrame(bounds());
+    view->setAutoresizingMask(AutoresizingFlexibleWidth | AutoresizingFlexibleHeight);
+    addSubview(view);
 }
 
 void Window::makeKeyAndVisible()

@@ -9,6 +9,7 @@
 namespace platform {
 
 class GestureRecognizer;
+class ViewController;
 
 // The root of the view tree: takes the platform's input and turns it into touches for views and
 // their gesture recognisers, and composites the tree into a frame when something changed.
@@ -16,6 +17,10 @@ class Window : public View {
 public:
     explicit Window(Rect frame);
     Window* window() const override { return const_cast<Window*>(this); }
+
+    // The controller whose view fills the window. Taking it loads its view.
+    void setRootViewController(std::shared_ptr<ViewController>);
+    const std::shared_ptr<ViewController>& rootViewController() const { return m_rootViewController; }
 
     void makeKeyAndVisible();
     bool isVisible() const { return m_visible; }
@@ -55,6 +60,7 @@ private:
     template<class Fn>
     void forEachRecognizer(TrackedTouch&, Fn);
 
+    std::shared_ptr<ViewController> m_rootViewController;
     bool m_visible { false };
     const void* m_lastTarget { nullptr };
     int m_lastWidth { 0 };

@@ -1,5 +1,6 @@
 #include "platform/Application.h"
 #include "platform/Device.h"
+#include "platform/LayoutFile.h"
 #include "platform/RunLoop.h"
 #include "platform/backend/Headless.h"
 #include "platform/backend/SdlBackend.h"
@@ -48,7 +49,7 @@ static float displayDpiFor(const LaunchOptions& options, const SdlBackend& backe
     return backend.displayDpi();
 }
 
-int ApplicationMain(int argc, char** argv, DelegateFactory factory, std::function<float()> pointsPerInch)
+static int runApplication(int argc, char** argv, DelegateFactory& factory, std::function<float()>& pointsPerInch)
 {
     LaunchOptions options;
     std::string error;
@@ -87,6 +88,21 @@ int ApplicationMain(int argc, char** argv, DelegateFactory factory, std::functio
     app.finishLaunching();
     app.postOrientationChange();
     return backend.run(app);
+}
+
+}
+
+namespace platform {
+
+int ApplicationMain(int argc, char** argv, DelegateFactory factory, std::function<float()> pointsPerInch)
+{
+    // A layout file that cannot be loaded stops the app with a message that names it.
+    try {
+        return runApplication(argc, argv, factory, pointsPerInch);
+    } catch (const LayoutError& error) {
+        std::fprintf(stderr, "glassgauge: %s\n", error.what());
+        return 1;
+    }
 }
 
 }

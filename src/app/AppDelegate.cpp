@@ -1,0 +1,23 @@
+#include "AppDelegate.h"
+
+#include "platform/Device.h"
+
+using platform::Application;
+using platform::Screen;
+using platform::Window;
+
+bool AppDelegate::didFinishLaunching(Application&)
+{
+    setWindow(std::make_shared<Window>(Screen::mainScreen().bounds()));
+    const char* nibName = platform::Device::currentDevice().userInterfaceIdiom() == platform::UserInterfaceIdiomPhone
+        ? "ViewController_iPhone"
+        : "ViewController_iPad";
+    setViewController(std::make_shared<::ViewController>(nibName));
+    window()->setRootViewController(viewController());
+    window()->makeKeyAndVisible();
+    return true;
+}
+
+void AppDelegate::applicationDidEnterBackground(Application&) { viewController()->saveDefaults(); }
+
+void AppDelegate::applicationDidBecomeActive(Application&) { }

@@ -1,0 +1,302 @@
+#include "ViewController.h"
+
+#include "LineView.h"
+#include "UIColor+Tools.h"
+#include "platform/Animation.h"
+#include "platform/Device.h"
+#include "platform/Format.h"
+#include "platform/RunLoop.h"
+
+#include <climits>
+#include <cmath>
+
+using platform::AffineTransform;
+using platform::Color;
+using platform::Notification;
+using platform::NotificationCenter;
+using platform::Point;
+using platform::Rect;
+using platform::RunLoop;
+using platform::Screen;
+using platform::stringWithFormat;
+using platform::UserDefaults;
+using platform::View;
+
+// The settings keys of the store.
+static const char* const kFirstRun = "firstRun";
+static const char* const kButtonIndex = "buttonIndex";
+static const char* const kColorIndex = "colorIndex";
+static const char* const kLineWidth = "lineWidth";
+static const char* const kMetric = "metric";
+
+static constexpr double kLayoutDelay = 0.5;
+
+// A float truncated toward zero, held to the target's range: a huge or missing value must not
+// reach a conversion whose result is undefined.
+template<class Int>
+static Int truncateToward0(float value)
+{
+    if (std::isnan(value))
+        return 0;
+    constexpr float top = static_cast<float>(std::numeric_limits<Int>::max());
+    if (value >= top)
+        return std::numeric_limits<Int>::max();
+    if (value <= static_cast<float>(std::numeric_limits<Int>::min()))
+        return std::numeric_limits<Int>::min();
+    return static_cast<Int>(value);
+}
+
+static std::shared_ptr<ToolView> makeTool(int index, Rect frame)
+{
+    switch (index) {
+    case 0:
+        return std::make_shared<LineView>(frame);
+    default:
+        // FIXME: the triangle, square, circle and bolt tools join as they are finished.
+        return nullptr;
+    }
+}
+
+ViewController::ViewController(std::string nibName)
+    : platform::ViewController(std::move(nibName))
+{
+    connectOutlet("optionsView", optionsView);
+    connectOutlet("menuButton", menuButton);
+    connectAction("showMenuClick:", &ViewController::showMenuClick);
+    connectAction("changeViewClick:", &ViewController::changeViewClick);
+    connectAction("changeLineWidth:", &ViewController::changeLineWidth);
+    connectAction("colorChangeClick:", &ViewController::colorChangeClick);
+    connectAction("unitsChange:", &ViewController::unitsChange);
+    connectAction("centerClick:", &ViewController::centerClick);
+}
+
+std::shared_ptr<ViewController> ViewController::strongSelf()
+{
+    return std::static_pointer_cast<ViewController>(shared_from_this());
+}
+
+void ViewController::viewDidLoad()
+{
+    platform::ViewController::viewDidLoad();
+
+    NotificationCenter::defaultCenter().addObserver(this, platform::UIDeviceOrientationDidChangeNotification,
+        [this](const Notification& notification) { orientationChanged(notification); });
+
+    defs = UserDefaults::standardUserDefaults();
+
+    auto firstRun = defs->objectForKey(kFirstRun);
+    if (!(firstRun && firstRun->is_string() && firstRun->get<std::string>() == "NO")) {
+        defs->setInteger(0, kButtonIndex);
+        defs->setInteger(0, kColorIndex);
+        defs->setInteger(2, kLineWidth);
+        defs->setInteger(1, kMetric);
+        defs->setObject("NO", kFirstRun);
+        defs->synchronize();
+    }
+
+    colorIndex = static_cast<int>(defs->integerForKey(kColorIndex));
+    changeColor();
+    lineWidth = static_cast<float>(defs->integerForKey(kLineWidth));
+    metric = static_cast<int>(defs->integerForKey(kMetric));
+    buttonIndex = static_cast<int>(defs->integerForKey(kButtonIndex));
+
+    menuView = std::make_shared<UIPinView>(Rect::make(0, 0, 224, 239));
+    menuView->setBgColor(Color::colorWithWhite(1.0f, 0.95f));
+    menuView->setStrokeColor(line);
+    menuView->setCornerRadius(10.0f);
+    if (optionsView)
+        menuView->addSubview(optionsView);
+    menuView->setHidden(true);
+    menuView->layer().setAnchorPoint({ 0.5f, 1.0f });
+    menuView->setAutoresizingMask(platform::AutoresizingFlexibleLeftMargin
+        | platform::AutoresizingFlexibleRightMargin | platform::AutoresizingFlexibleBottomMargin);
+    view()->addSubview(menuView);
+}
+
+void ViewController::didReceiveMemoryWarning() { platform::ViewController::didReceiveMemoryWarning(); }
+
+void ViewController::saveDefaults()
+{
+    defs->setInteger(buttonIndex, kButtonIndex);
+    defs->setInteger(colorIndex, kColorIndex);
+    defs->setInteger(truncateToward0<long>(lineWidth), kLineWidth);
+    defs->setInteger(metric, kMetric);
+    defs->synchronize();
+}
+
+void ViewController::changeColor()
+{
+    if (static_cast<unsigned>(colorIndex) <= 4) {
+        switch (colorIndex) {
+        case 0:
+            line = Color::whiteColor();
+            bg = UIColorTools::colorFromRed(0, 160, 255, 1.0f);
+            break;
+        case 1:
+            line = Color::blueColor();
+            bg = Color::blackColor();
+            break;
+        case 2:
+            line = Color::greenColor();
+            bg = Color::blackColor();
+            break;
+        case 3:
+            line = Color::redColor();
+            bg = Color::blackColor();
+            break;
+        case 4:
+            line = Color::purpleColor();
+            bg = Color::blackColor();
+            break;
+        }
+    }
+    view()->setBackgroundColor(bg);
+    if (activeView)
+        activeView->updateLineColor(line, bg);
+}
+
+Rect ViewController::rectForState()
+{
+    Rect screen = Screen::mainScreen().bounds();
+    int orientation = interfaceOrientation();
+    if (orientation == platform::InterfaceOrientationPortrait
+        || orientation == platform::InterfaceOrientationPortraitUpsideDown) {
+        winW = screen.size.width;
+        winH = screen.size.height;
+    } else {
+        winW = screen.size.height;
+        winH = screen.size.width;
+    }
+    return Rect::make(0, 0, winW, winH);
+}
+
+void ViewController::changeViewClick(Button* sender)
+{
+    buttonIndex = sender->tag();
+    updateActiveView(buttonIndex);
+}
+
+void ViewController::updateActiveView(int index)
+{
+    if (activeView)
+        activeView->removeFromSuperview();
+    Rect area = rectForState();
+    if (static_cast<unsigned>(index) <= 4) {
+        if (auto tool = makeTool(index, area))
+            activeView = std::move(tool);
+    }
+    changeColor();
+    if (activeView) {
+        activeView->updateLineWidth(lineWidth);
+        activeView->updateMetric(metric);
+        view()->insertSubview(activeView, 0);
+    }
+    if (menuButton) {
+        float h = menuButton->frame().size.height;
+        menuButton->setCenter({ winW / 2, winH - h / 2 - 4 });
+    }
+}
+
+void ViewController::orientationChanged(const Notification&)
+{
+    RunLoop::main().performAfter(kLayoutDelay, [this] { didChange(); }, lifetime());
+}
+
+void ViewController::didChange()
+{
+    updateActiveView(buttonIndex);
+    if (menuView && menuButton && !menuView->isHidden())
+        placeMenuOn(*menuButton);
+}
+
+void ViewController::placeMenuOn(const Button& button)
+{
+    if (!menuView)
+        return;
+    Point c = button.center();
+    menuView->setCenter({ c.x, c.y - button.frame().size.height / 2 });
+}
+
+void ViewController::changeLineWidth(Button* sender)
+{
+    lineWidth = lineWidth + 1.0f;
+    if (lineWidth > 5.0f)
+        lineWidth = 1.0f;
+    sender->setTitle(stringWithFormat("Width %d", truncateToward0<int>(lineWidth)), 0);
+    if (activeView)
+        activeView->updateLineWidth(lineWidth);
+}
+
+void ViewController::colorChangeClick(Button*)
+{
+    // The same as adding one and wrapping past 4, without overflowing at the top of int.
+    colorIndex = colorIndex >= 4 ? 0 : colorIndex + 1;
+    changeColor();
+}
+
+void ViewController::unitsChange(Button* sender)
+{
+    if (sender->titleLabel().text() == "Inche") {
+        sender->setTitle("MM", 0);
+        metric = 0;
+    } else {
+        sender->setTitle("Inche", 0);
+        metric = 1;
+    }
+    if (activeView)
+        activeView->updateMetric(metric);
+}
+
+void ViewController::centerClick(Button*)
+{
+    if (activeView)
+        activeView->updateCenter();
+}
+
+void ViewController::showMenuClick(Button* sender)
+{
+    placeMenuOn(*sender);
+    if (!menuView)
+        return;
+    // Every step holds the controller until the loop lets the step go.
+    auto self = strongSelf();
+    if (menuView->isHidden()) {
+        menuView->setTransform(AffineTransform::makeScale(0.0f, 0.0f));
+        menuView->setHidden(false);
+        menuView->setAlpha(0.0f);
+        View::animate(
+            0.25,
+            [self] {
+                View::setAnimationCurve(platform::AnimationCurveEaseOut);
+                self->menuView->setTransform(AffineTransform::makeScale(1.2f, 1.2f));
+                self->menuView->setAlpha(1.0f);
+            },
+            [self](bool) {
+                View::animate(
+                    0.15,
+                    [self] {
+                        View::setAnimationCurve(platform::AnimationCurveEaseInOut);
+                        self->menuView->setTransform(AffineTransform::makeScale(1.0f, 1.0f));
+                    },
+                    [](bool) {});
+            });
+    } else {
+        View::animate(
+            0.15,
+            [self] {
+                View::setAnimationCurve(platform::AnimationCurveEaseOut);
+                self->menuView->setTransform(AffineTransform::makeScale(1.2f, 1.2f));
+                self->menuView->setAlpha(1.0f);
+            },
+            [self](bool) {
+                View::animate(
+                    0.25,
+                    [self] {
+                        View::setAnimationCurve(platform::AnimationCurveEaseInOut);
+                        self->menuView->setTransform(AffineTransform::makeScale(0.0f, 0.0f));
+                        self->menuView->setAlpha(0.0f);
+                    },
+                    [self](bool) { self->menuView->setHidden(true); });
+            });
+    }
+}
