@@ -1,5 +1,6 @@
 #include "platform/Application.h"
 
+#include "platform/Device.h"
 #include "platform/NotificationCenter.h"
 
 namespace platform {
@@ -61,6 +62,27 @@ void Application::terminate()
 void Application::postOrientationChange()
 {
     NotificationCenter::defaultCenter().postNotificationName(UIDeviceOrientationDidChangeNotification);
+}
+
+}
+
+namespace platform {
+
+Size Application::windowSizeFor(int orientation)
+{
+    Size upright = Device::currentDevice().screenSize();
+    bool portrait = orientation == InterfaceOrientationPortrait || orientation == InterfaceOrientationPortraitUpsideDown;
+    return portrait ? upright : Size { upright.height, upright.width };
+}
+
+void Application::rotateTo(int orientation)
+{
+    Device::currentDevice().setOrientation(orientation);
+    if (m_keyWindow) {
+        Size size = windowSizeFor(orientation);
+        m_keyWindow->setFrame(Rect::make(0, 0, size.width, size.height));
+    }
+    postOrientationChange();
 }
 
 }

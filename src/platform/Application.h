@@ -52,6 +52,13 @@ public:
     // window resize.
     void postOrientationChange();
 
+    // Turns the device to an interface orientation (1 to 4): the key window takes the screen's
+    // shape as that orientation presents it (landscape swaps the sides) and the orientation
+    // notification is posted.
+    void rotateTo(int orientation);
+    // The key window's size in points for an orientation of the device's screen.
+    static Size windowSizeFor(int orientation);
+
 private:
     std::shared_ptr<ApplicationDelegate> m_delegate;
     std::shared_ptr<Window> m_keyWindow;

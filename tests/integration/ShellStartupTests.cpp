@@ -1,0 +1,376 @@
+#include "ShellFixture.h"
+
+#include "LineView.h"
+
+#include <array>
+
+using namespace platform;
+using nlohmann::json;
+
+// Launch, settings and the tool-building step, seen through the window.
+
+TEST_F(ShellTest, FirstRunWritesTheFiveKeysAndBuildsNoToolYet)
+{
+    launch();
+    EXPECT_EQ(readSettings(), (json { { "firstRun", "NO" }, { "buttonIndex", 0 }, { "colorIndex", 0 },
+                                  { "lineWidth", 2 }, { "metric", 1 } }));
+    EXPECT_EQ(Inspect::buttonIndex(vc()), 0);
+    EXPECT_EQ(Inspect::colorIndex(vc()), 0);
+    EXPECT_EQ(Inspect::lineWidth(vc()), 2.0f);
+    EXPECT_EQ(Inspect::metric(vc()), 1);
+    EXPECT_EQ(tool(), nullptr);
+    EXPECT_EQ(Inspect::winW(vc()), 0.0f);
+    EXPECT_EQ(Inspect::winH(vc()), 0.0f);
+    EXPECT_TRUE(Inspect::menuView(vc())->isHidden());
+    // Only the first scheme's background shows: 0, 160, 255.
+    EXPECT_EQ(screen().pixelAt({ 50, 50 }), 0x00a0ffu);
+    EXPECT_TRUE(vc().prefersStatusBarHidden());
+}
+
+TEST_F(ShellTest, FirstRunFlagOtherThanNoResetsEverySetting)
+{
+    const json flags[] = { "no", "YES", "", "NO ", 1, true, nullptr, json::object() };
+    for (const json& flag : flags) {
+        SCOPED_TRACE(flag.dump());
+        json stored = returning(3, 2, 4, 0);
+        stored["firstRun"] = flag;
+        writeSettings(stored);
+        launch();
+        EXPECT_EQ(readSettings(), returning(0, 0, 2, 1));
+        EXPECT_EQ(Inspect::buttonIndex(vc()), 0);
+        EXPECT_EQ(Inspect::lineWidth(vc()), 2.0f);
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(ShellTest, ReturningRunKeepsTheStoredSettings)
+{
+    writeSettings(returning(0, 3, 4, 0));
+    launch();
+    EXPECT_EQ(readSettings(), returning(0, 3, 4, 0));
+    EXPECT_EQ(Inspect::colorIndex(vc()), 3);
+    EXPECT_EQ(Inspect::lineWidth(vc()), 4.0f);
+    EXPECT_EQ(Inspect::metric(vc()), 0);
+    EXPECT_EQ(Inspect::line(vc()), Color::redColor());
+    EXPECT_EQ(Inspect::bg(vc()), Color::blackColor());
+    // The panel's outline colour is the restored scheme's line colour; its fill stays white.
+    EXPECT_EQ(Inspect::menuView(vc())->strokeColor(), Color::redColor());
+    EXPECT_EQ(Inspect::menuView(vc())->bgColor(), Color::colorWithWhite(1.0f, 0.95f));
+}
+
+TEST_F(ShellTest, MissingLineWidthReadsAsZeroAndReachesTheTool)
+{
+    json stored = returning(0, 0, 2, 1);
+    stored.erase("lineWidth");
+    writeSettings(stored);
+    launch();
+    EXPECT_EQ(Inspect::lineWidth(vc()), 0.0f);
+    postOrientation();
+    advance(0.5);
+    ASSERT_NE(tool(), nullptr);
+    EXPECT_EQ(tool()->lineWidth(), 0.0f);
+}
+
+TEST_F(ShellTest, StoredToolOutsideTheRangeBuildsNoTool)
+{
+    for (int index : { 5, -1, 2147483647 }) {
+        SCOPED_TRACE(index);
+        writeSettings(returning(index, 0, 2, 1));
+        launch();
+        postOrientation();
+        advance(0.6);
+        EXPECT_EQ(tool(), nullptr);
+        // The rest of the layout pass still happens.
+        EXPECT_EQ(Inspect::winW(vc()), 320.0f);
+        EXPECT_EQ(Inspect::menuButton(vc())->center(), (Point { 160, 456 }));
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(ShellTest, OutOfRangeToolIndexKeepsTheCurrentToolAtTheBottomWithFreshSettings)
+{
+    launch();
+    openMenu();
+    tapView(*toolButton(0));
+    auto first = Inspect::activeView(vc());
+    ASSERT_TRUE(first);
+    mainView().addSubview(std::make_shared<View>(Rect::make(0, 0, 10, 10)));
+    first->updateLineWidth(9);
+    first->updateLineColor(std::nullopt, std::nullopt);
+    for (int tag : { 5, -1 }) {
+        Button odd;
+        odd.setTag(tag);
+        vc().changeViewClick(&odd);
+        EXPECT_EQ(Inspect::activeView(vc()), first);
+        EXPECT_EQ(mainView().subviews().front(), first);
+        EXPECT_EQ(first->lineWidth(), 2.0f);
+        EXPECT_EQ(first->lineColor(), Color::whiteColor());
+        EXPECT_EQ(Inspect::buttonIndex(vc()), tag);
+    }
+}
+
+TEST_F(ShellTest, StoredSchemeOutsideTheRangeLeavesNoColoursUntilTheColourButton)
+{
+    for (int scheme : { 7, -1 }) {
+        SCOPED_TRACE(scheme);
+        writeSettings(returning(0, scheme, 2, 1));
+        launch();
+        EXPECT_FALSE(Inspect::line(vc()).has_value());
+        EXPECT_FALSE(Inspect::bg(vc()).has_value());
+        EXPECT_FALSE(mainView().backgroundColor().has_value());
+        EXPECT_FALSE(Inspect::menuView(vc())->strokeColor().has_value());
+        postOrientation();
+        advance(0.5);
+        ASSERT_NE(tool(), nullptr);
+        EXPECT_FALSE(tool()->lineColor().has_value());
+        EXPECT_FALSE(tool()->bgColor().has_value());
+
+        openMenu();
+        tapView(*optionButton("Color"));
+        EXPECT_EQ(Inspect::colorIndex(vc()), 0);
+        EXPECT_EQ(tool()->lineColor(), Color::whiteColor());
+        EXPECT_EQ(mainView().backgroundColor(), tool()->bgColor());
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(ShellTest, SchemesGiveTheirLineColoursOnTheirBackgrounds)
+{
+    struct Case {
+        int scheme;
+        Color line;
+        unsigned pixel;
+    } cases[] = {
+        { 0, Color::whiteColor(), 0x00a0ff },
+        { 1, Color::blueColor(), 0x000000 },
+        { 2, Color::greenColor(), 0x000000 },
+        { 3, Color::redColor(), 0x000000 },
+        { 4, Color::purpleColor(), 0x000000 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scheme);
+        writeSettings(returning(0, c.scheme, 2, 1));
+        launch();
+        postOrientation();
+        advance(0.5);
+        ASSERT_NE(tool(), nullptr);
+        EXPECT_EQ(tool()->lineColor(), c.line);
+        EXPECT_EQ(screen().pixelAt({ 40, 40 }), c.pixel);
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(ShellTest, FirstToolComesHalfASecondAfterTheFirstOrientationNotification)
+{
+    launch();
+    advance(2.0);
+    EXPECT_EQ(tool(), nullptr);
+    postOrientation();
+    advance(0.49);
+    EXPECT_EQ(tool(), nullptr);
+    advance(0.01);
+    ASSERT_NE(tool(), nullptr);
+    EXPECT_NE(dynamic_cast<LineView*>(tool()), nullptr);
+    EXPECT_EQ(tool()->frame(), Rect::make(0, 0, 320, 480));
+    EXPECT_EQ(mainView().subviews().front().get(), tool());
+    // What the tool shows: its label with the stored unit, inches.
+    auto* line = static_cast<LineView*>(tool());
+    screen().renderFrame();
+    EXPECT_NE(line->measurementLabel()->text().find('"'), std::string::npos);
+}
+
+TEST_F(ShellTest, ToolChoiceBeforeAnyNotificationBuildsTheFirstToolAtOnce)
+{
+    launch();
+    openMenu();
+    tapView(*toolButton(0));
+    ASSERT_NE(tool(), nullptr);
+    EXPECT_EQ(tool()->lineWidth(), 2.0f);
+    EXPECT_EQ(tool()->metric(), 1);
+    EXPECT_EQ(tool()->lineColor(), Color::whiteColor());
+}
+
+TEST_F(ShellTest, EveryNotificationGetsItsOwnRebuildHalfASecondLater)
+{
+    launch();
+    postOrientation();
+    advance(0.125);
+    postOrientation();
+    advance(0.125);
+    postOrientation();
+    // Rebuilds due at 0.5, 0.625 and 0.75.
+    std::vector<std::shared_ptr<ToolView>> seen;
+    auto look = [&] {
+        auto current = Inspect::activeView(vc());
+        if (current && (seen.empty() || seen.back() != current))
+            seen.push_back(current);
+    };
+    const size_t expected[] = { 0, 0, 1, 2, 3, 3, 3 };
+    for (size_t count : expected) {
+        look();
+        EXPECT_EQ(seen.size(), count) << "at " << screen().now();
+        advance(0.125);
+    }
+}
+
+TEST_F(ShellTest, ToolAreaFollowsTheInterfaceOrientation)
+{
+    struct Case {
+        int orientation;
+        Size area;
+        Point button;
+    } cases[] = {
+        { InterfaceOrientationPortrait, { 320, 480 }, { 160, 456 } },
+        { InterfaceOrientationPortraitUpsideDown, { 320, 480 }, { 160, 456 } },
+        { InterfaceOrientationLandscapeLeft, { 480, 320 }, { 240, 296 } },
+        { InterfaceOrientationLandscapeRight, { 480, 320 }, { 240, 296 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.orientation);
+        launch();
+        app().rotateTo(c.orientation);
+        advance(0.5);
+        ASSERT_NE(tool(), nullptr);
+        EXPECT_EQ(Inspect::winW(vc()), c.area.width);
+        EXPECT_EQ(Inspect::winH(vc()), c.area.height);
+        EXPECT_EQ(tool()->frame(), Rect::make(0, 0, c.area.width, c.area.height));
+        EXPECT_EQ(Inspect::menuButton(vc())->frame().size.height, 40.0f);
+        EXPECT_EQ(Inspect::menuButton(vc())->center(), c.button);
+        // The button is where the window shows it: a tap there opens the menu.
+        screen().tap(c.button);
+        EXPECT_FALSE(Inspect::menuView(vc())->isHidden());
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(ShellTest, ToolChoiceWithTheMenuOpenLeavesItOpenAndInPlace)
+{
+    launch();
+    postOrientation();
+    advance(0.5);
+    openMenu();
+    auto& menu = *Inspect::menuView(vc());
+    Point before = menu.center();
+    auto oldTool = Inspect::activeView(vc());
+    tapView(*toolButton(0));
+    EXPECT_NE(Inspect::activeView(vc()), oldTool);
+    advance(1.0);
+    EXPECT_FALSE(menu.isHidden());
+    EXPECT_EQ(menu.center(), before);
+    EXPECT_EQ(menu.transform(), AffineTransform::makeScale(1, 1));
+    EXPECT_EQ(menu.alpha(), 1.0f);
+}
+
+TEST_F(ShellTest, RotationWithTheMenuOpenPutsItsPointerBackOnTheButton)
+{
+    launch();
+    postOrientation();
+    advance(0.5);
+    openMenu();
+    auto& menu = *Inspect::menuView(vc());
+    EXPECT_EQ(menu.center(), (Point { 160, 436 }));
+    app().rotateTo(InterfaceOrientationLandscapeLeft);
+    advance(0.5);
+    EXPECT_EQ(Inspect::menuButton(vc())->center(), (Point { 240, 296 }));
+    EXPECT_EQ(menu.center(), (Point { 240, 276 }));
+    // The pointer's tip is drawn on the button's top edge.
+    Rect panel = menu.frame();
+    EXPECT_EQ(panel.midX(), 240.0f);
+    EXPECT_EQ(panel.maxY(), 276.0f);
+}
+
+TEST_F(ShellTest, RotationWithTheMenuClosedLeavesItWhereItWas)
+{
+    launch();
+    openMenu();
+    tapView(*Inspect::menuButton(vc()));
+    advance(0.5);
+    auto& menu = *Inspect::menuView(vc());
+    ASSERT_TRUE(menu.isHidden());
+    Point before = menu.center();
+    app().rotateTo(InterfaceOrientationLandscapeRight);
+    advance(0.5);
+    EXPECT_EQ(menu.center(), before);
+    EXPECT_TRUE(menu.isHidden());
+}
+
+TEST_F(ShellTest, LayoutFileFollowsTheIdiom)
+{
+    struct Case {
+        int idiom;
+        const char* nib;
+    } cases[] = { { UserInterfaceIdiomPhone, "ViewController_iPhone" }, { UserInterfaceIdiomPad, "ViewController_iPad" },
+        { 5, "ViewController_iPad" } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.idiom);
+        launch({ 768, 1024 }, c.idiom);
+        EXPECT_EQ(vc().nibName(), c.nib);
+        EXPECT_EQ(app().keyWindow(), m_delegate->window().get());
+        EXPECT_EQ(m_delegate->window()->rootViewController(), m_delegate->viewController());
+        EXPECT_TRUE(m_delegate->window()->isVisible());
+        EXPECT_EQ(mainView().frame(), Rect::make(0, 0, 768, 1024));
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(ShellTest, EnteringTheBackgroundSavesAndNothingElseDoes)
+{
+    writeSettings(returning(0, 0, 2, 1));
+    launch();
+    openMenu();
+    tapView(*optionButton("Width"));
+    tapView(*optionButton("Color"));
+    tapView(*optionButton("Units"));
+    tapView(*toolButton(0));
+    EXPECT_EQ(readSettings(), returning(0, 0, 2, 1));
+    app().enterBackground();
+    EXPECT_EQ(readSettings(), returning(0, 1, 3, 1));
+    app().enterForeground();
+    tapView(*optionButton("Width 3"));
+    EXPECT_EQ(readSettings(), returning(0, 1, 3, 1));
+    // Closing the window leaves through the background, so the last change is kept too.
+    app().terminate();
+    EXPECT_EQ(readSettings(), returning(0, 1, 4, 1));
+}
+
+TEST_F(ShellTest, SavedWidthIsTheTruncatedWholeNumber)
+{
+    writeSettings(returning(0, 0, 3, 1));
+    launch();
+    app().enterBackground();
+    EXPECT_EQ(readSettings()["lineWidth"], 3);
+    TearDown();
+    SetUp();
+    // A huge stored width survives a save without an undefined conversion.
+    writeSettings(returning(0, 0, 0, 1));
+    json stored = returning(0, 0, 0, 1);
+    stored["lineWidth"] = 9223372036854775807LL;
+    writeSettings(stored);
+    launch();
+    app().enterBackground();
+    EXPECT_EQ(readSettings()["lineWidth"], 9223372036854775807LL);
+}
+
+TEST_F(ShellTest, SnapshotOfTheOpenMenu)
+{
+    writeSettings(returning(0, 0, 2, 1));
+    launch();
+    postOrientation();
+    advance(0.5);
+    openMenu();
+    if (const char* out = std::getenv("GLASSGAUGE_SHELL_PNG"))
+        screen().writePNG(out);
+    // The panel is white where no button lies, and the buttons are dark on it.
+    auto& options = *Inspect::optionsView(vc());
+    auto channels = [](unsigned p) { return std::array<unsigned, 3> { (p >> 16) & 0xff, (p >> 8) & 0xff, p & 0xff }; };
+    for (unsigned c : channels(screen().pixelAt(options.convertPointToWindow({ 200, 215 }))))
+        EXPECT_GE(c, 0xe0u);
+    for (unsigned c : channels(screen().pixelAt(optionButton("Width")->convertPointToWindow({ 4, 18 }))))
+        EXPECT_LE(c, 0x60u);
+}
