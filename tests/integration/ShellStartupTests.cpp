@@ -374,3 +374,36 @@ TEST_F(ShellTest, SnapshotOfTheOpenMenu)
     for (unsigned c : channels(screen().pixelAt(optionButton("Width")->convertPointToWindow({ 4, 18 }))))
         EXPECT_LE(c, 0x60u);
 }
+
+TEST_F(ShellTest, BothLayoutFilesHoldTheMenuButtonAndAPanelThatFitsThePinBox)
+{
+    for (int idiom : { UserInterfaceIdiomPhone, UserInterfaceIdiomPad }) {
+        SCOPED_TRACE(idiom);
+        Size size = idiom == UserInterfaceIdiomPhone ? Size { 320, 480 } : Size { 768, 1024 };
+        launch(size, idiom);
+        Button& menuButton = *Inspect::menuButton(vc());
+        // At the bottom centre before any layout pass, 4 points above the edge.
+        EXPECT_EQ(menuButton.center().x, size.width / 2);
+        EXPECT_EQ(menuButton.frame().maxY(), size.height - 4);
+        View& options = *Inspect::optionsView(vc());
+        EXPECT_LE(options.frame().maxX(), 224.0f);
+        EXPECT_LE(options.frame().maxY(), 224.0f);
+        EXPECT_GE(options.frame().minX(), 0.0f);
+        EXPECT_GE(options.frame().minY(), 0.0f);
+        for (auto& sub : options.subviews()) {
+            Rect f = sub->frame();
+            EXPECT_TRUE(f.minX() >= 0 && f.minY() >= 0 && f.maxX() <= options.bounds().size.width
+                && f.maxY() <= options.bounds().size.height);
+        }
+        for (int tag = 0; tag < 5; ++tag)
+            EXPECT_NE(toolButton(tag), nullptr);
+        for (const char* title : { "Width", "Color", "Units", "Center" })
+            EXPECT_NE(optionButton(title), nullptr) << title;
+        // Each tool button builds its tool.
+        openMenu();
+        tapView(*toolButton(0));
+        EXPECT_NE(tool(), nullptr);
+        TearDown();
+        SetUp();
+    }
+}
