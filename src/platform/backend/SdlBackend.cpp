@@ -171,6 +171,8 @@ void SdlBackend::handleEvent(Application& app, const SDL_Event& e)
             }
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED: {
+            if (isRotationResize(e.window.data1, e.window.data2))
+                break;
             Point size = toPoints(static_cast<float>(e.window.data1), static_cast<float>(e.window.data2));
             Device& device = Device::currentDevice();
             int o = device.orientation();
@@ -209,6 +211,10 @@ void SdlBackend::handleEvent(Application& app, const SDL_Event& e)
             break;
         m_mouseDown = false;
         window->touchUp(kMouseFinger, toPoints(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), now);
+        break;
+    }
+    case SDL_KEYDOWN: {
+        handleKey(app, e.key);
         break;
     }
     case SDL_FINGERDOWN:
@@ -290,6 +296,61 @@ bool SdlBackend::handleMousePinch(Window* window, const SDL_Event& e, double now
     default:
         return false;
     }
+}
+
+void SdlBackend::handleKey(Application& app, const SDL_KeyboardEvent& key)
+{
+    if (key.repeat)
+        return;
+    bool shift = (key.keysym.mod & KMOD_SHIFT) != 0;
+    switch (key.keysym.sym) {
+    case SDLK_RIGHT:
+        rotateDevice(app, 1);
+        break;
+    case SDLK_LEFT:
+        rotateDevice(app, -1);
+        break;
+    case SDLK_r:
+        rotateDevice(app, shift ? -1 : 1);
+        break;
+    default:
+        break;
+    }
+}
+
+void SdlBackend::rotateDevice(Application& app, int quarterTurns)
+{
+    // The interface orientations in clockwise order.
+    static constexpr int clockwise[] = { InterfaceOrientationPortrait, InterfaceOrientationLandscapeLeft,
+        InterfaceOrientationPortraitUpsideDown, InterfaceOrientationLandscapeRight };
+    int current = 0;
+    for (int i = 0; i < 4; ++i) {
+        if (clockwise[i] == Device::currentDevice().orientation())
+            current = i;
+    }
+    int next = clockwise[((current + quarterTurns) % 4 + 4) % 4];
+    Size points = Application::windowSizeFor(next);
+    int w = std::max(1, static_cast<int>(std::lround(points.width * m_scale)));
+    int h = std::max(1, static_cast<int>(std::lround(points.height * m_scale)));
+    int oldW = 0, oldH = 0;
+    SDL_GetWindowSize(m_window, &oldW, &oldH);
+    if (w != oldW || h != oldH) {
+        m_rotationWidth = w;
+        m_rotationHeight = h;
+        SDL_SetWindowSize(m_window, w, h);
+    }
+    app.rotateTo(next);
+    if (Window* window = app.keyWindow()) {
+        window->forgetLastFrame();
+        window->setNeedsComposite();
+    }
+}
+
+bool SdlBackend::isRotationResize(int width, int height)
+{
+    bool expected = width == m_rotationWidth && height == m_rotationHeight;
+    m_rotationWidth = m_rotationHeight = -1;
+    return expected;
 }
 
 int SdlBackend::run(Application& app)

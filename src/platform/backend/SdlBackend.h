@@ -9,6 +9,7 @@
 #include <string>
 
 struct SDL_Window;
+struct SDL_KeyboardEvent;
 union SDL_Event;
 
 namespace platform {
@@ -45,6 +46,13 @@ public:
 
 private:
     void handleEvent(Application&, const SDL_Event&);
+    // Keys: Right arrow or R turns the device a quarter clockwise, Left arrow or Shift+R back.
+    void handleKey(Application&, const SDL_KeyboardEvent&);
+    // Turns the device by quarter turns: the window takes the rotated shape and the
+    // orientation notification is posted.
+    void rotateDevice(Application&, int quarterTurns);
+    // Whether a window size change is the one a rotation asked for (and already applied).
+    bool isRotationResize(int width, int height);
     Point toPoints(float windowX, float windowY) const;
     int fingerFor(long long touchId, long long fingerId);
     // Pinching with a mouse: the wheel, or Ctrl with the left button. Returns whether it used
@@ -58,6 +66,8 @@ private:
     bool m_minimized { false };
     bool m_mouseDown { false };
     std::map<std::pair<long long, long long>, int> m_fingers;
+    int m_rotationWidth { -1 };
+    int m_rotationHeight { -1 };
     int m_nextFinger { 100 };
     MousePinch m_mousePinch;
 };

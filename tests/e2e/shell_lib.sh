@@ -1,0 +1,31 @@
+# Helpers for the main screen's end-to-end tests, on top of lib.sh.
+#   e2e_count FILE X Y W H RRGGBB   how many pixels close to that colour lie in the rectangle
+#   e2e_key KEY...                  key presses to the app's window (xdotool key names)
+#   e2e_settings                    the settings file's contents
+# The phone layout at 480 x 320 points, 1 pixel per point, after the first layout pass:
+# the menu button is centred at (240, 296), and the open panel's options view starts at
+# (128, 37), so a button at (x, y, w, h) in the panel is clicked at (128 + x + w/2, 37 + y + h/2).
+
+e2e_count() {
+  local n
+  n=$(convert "$1" -crop "$4x$5+$2+$3" +repage -fuzz 12% -fill black +opaque "#$6" -fill white -opaque "#$6" \
+        -colorspace gray -format "%[fx:mean*w*h]" info: 2>/dev/null) || n=0
+  printf "%.0f\n" "$n"
+}
+
+e2e_key() {
+  xdotool mousemove --window "$WID" 5 5
+  xdotool key --delay 50 "$@"
+  sleep 0.15
+}
+
+e2e_settings() {
+  cat "$XDG_CONFIG_HOME/glassgauge/defaults.json" 2>/dev/null || true
+}
+
+SHELL_MENU_X=240; SHELL_MENU_Y=296
+panel_click() { e2e_click $((128 + $1)) $((37 + $2)); }
+click_circle() { panel_click 41 84; }
+click_line() { panel_click 41 42; }
+click_width() { panel_click 58 146; }
+click_color() { panel_click 166 146; }
