@@ -354,8 +354,13 @@ void View::render(cairo_t* cr, float scale)
         cairo_transform(cr, &m);
     }
     bool group = m_alpha < 1;
-    if (group)
+    if (group) {
+        // NOTE: A group is as large as the clip. A fading view whose drawing stays inside its
+        // bounds (a pop-up panel) fades in a group of its own size, not the whole frame's.
+        if (drawsWithinBounds())
+            clipToDeviceBox(cr, m_bounds);
         cairo_push_group(cr);
+    }
 
     Rect b = m_bounds;
     // NOTE: What an opaque subview covers whole is not drawn: at full-screen sizes every skipped
@@ -417,6 +422,43 @@ void View::addDeviceBoxToDamage(cairo_t* cr, Rect r)
     int ix0 = static_cast<int>(std::floor(x0)) - 1, iy0 = static_cast<int>(std::floor(y0)) - 1;
     int ix1 = static_cast<int>(std::ceil(x1)) + 1, iy1 = static_cast<int>(std::ceil(y1)) + 1;
     damage->add({ ix0, iy0, ix1 - ix0, iy1 - iy0 });
+}
+
+bool View::drawsWithinBounds() const
+{
+    for (auto& subview : m_subviews) {
+        if (subview->m_hidden)
+            continue;
+        Rect f = subview->frame();
+        if (!(f.minX() >= m_bounds.minX() && f.minY() >= m_bounds.minY() && f.maxX() <= m_bounds.maxX()
+                && f.maxY() <= m_bounds.maxY())
+            || !subview->drawsWithinBounds())
+            return false;
+    }
+    return true;
+}
+
+void View::clipToDeviceBox(cairo_t* cr, Rect r)
+{
+    double xs[] = { r.minX(), r.maxX(), r.maxX(), r.minX() };
+    double ys[] = { r.minY(), r.minY(), r.maxY(), r.maxY() };
+    double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
+    for (int i = 0; i < 4; ++i) {
+        double x = xs[i], y = ys[i];
+        cairo_user_to_device(cr, &x, &y);
+        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+    }
+    if (!(x1 >= x0) || !(y1 >= y0) || x0 < -1e8 || y0 < -1e8 || x1 > 1e8 || y1 > 1e8)
+        return;
+    // Whole pixels, one more each side for antialiasing, so the clip stays a plain rectangle.
+    cairo_matrix_t user;
+    cairo_get_matrix(cr, &user);
+    cairo_identity_matrix(cr);
+    cairo_new_path(cr);
+    cairo_rectangle(cr, std::floor(x0) - 1, std::floor(y0) - 1, std::ceil(x1) - std::floor(x0) + 2,
+        std::ceil(y1) - std::floor(y0) + 2);
+    cairo_clip(cr);
+    cairo_set_matrix(cr, &user);
 }
 
 void View::renderSubviews(cairo_t* cr, float scale, size_t first)

@@ -152,6 +152,9 @@ private:
     // Returns whether it painted the backing (rather than copying it row by row).
     bool renderBacking(cairo_t*, float pixelScale);
     static void addDeviceBoxToDamage(cairo_t*, Rect);
+    // Whether every visible subview, and theirs, lies inside this view's bounds.
+    bool drawsWithinBounds() const;
+    static void clipToDeviceBox(cairo_t*, Rect);
     void renderSubviews(cairo_t*, float pixelScale, size_t first);
     void resizeSubviews(Size oldSize);
     void setSuperview(View*);

@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <cairo.h>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 namespace platform {
@@ -30,6 +31,10 @@ bool SdlBackend::initialize(std::string& error)
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // NOTE: SDL opens an X input method at start-up, and Xlib parses the locale's whole compose
+    // table for it: about 20 ms of a launch. Text input stays off, so no compose sequence is
+    // ever used; a compose file the user chose is left as it is.
+    setenv("XCOMPOSEFILE", "/dev/null", 0);
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("cannot open a window: ") + SDL_GetError()
             + "\nWithout a display, render a picture with --snapshot FILE.";
