@@ -83,8 +83,9 @@ void BM_LaunchToFirstPresentedFrame(benchmark::State& state)
 }
 BENCHMARK(BM_LaunchToFirstPresentedFrame)
     ->UseManualTime()
-    ->Iterations(20)
-    ->Repetitions(1)
+    ->Iterations(1)
+    ->Repetitions(25)
+    ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMillisecond);
 
 // The pad layout at 768 x 1024 points, 1 pixel per point.
