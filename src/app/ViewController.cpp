@@ -1,6 +1,10 @@
 #include "ViewController.h"
 
+#include "BoltView.h"
+#include "CircleView.h"
 #include "LineView.h"
+#include "SquarView.h"
+#include "TriView.h"
 #include "UIColor+Tools.h"
 #include "platform/Animation.h"
 #include "platform/Device.h"
@@ -51,8 +55,15 @@ static std::shared_ptr<ToolView> makeTool(int index, Rect frame)
     switch (index) {
     case 0:
         return std::make_shared<LineView>(frame);
+    case 1:
+        return std::make_shared<TriView>(frame);
+    case 2:
+        return std::make_shared<SquarView>(frame);
+    case 3:
+        return std::make_shared<CircleView>(frame);
+    case 4:
+        return std::make_shared<BoltView>(frame);
     default:
-        // FIXME: the triangle, square, circle and bolt tools join as they are finished.
         return nullptr;
     }
 }
@@ -181,10 +192,8 @@ void ViewController::updateActiveView(int index)
     if (activeView)
         activeView->removeFromSuperview();
     Rect area = rectForState();
-    if (static_cast<unsigned>(index) <= 4) {
-        if (auto tool = makeTool(index, area))
-            activeView = std::move(tool);
-    }
+    if (static_cast<unsigned>(index) <= 4)
+        activeView = makeTool(index, area);
     changeColor();
     if (activeView) {
         activeView->updateLineWidth(lineWidth);

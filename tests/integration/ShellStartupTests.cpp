@@ -1,6 +1,10 @@
 #include "ShellFixture.h"
 
+#include "BoltView.h"
+#include "CircleView.h"
 #include "LineView.h"
+#include "SquarView.h"
+#include "TriView.h"
 
 #include <array>
 
@@ -406,4 +410,57 @@ TEST_F(ShellTest, BothLayoutFilesHoldTheMenuButtonAndAPanelThatFitsThePinBox)
         TearDown();
         SetUp();
     }
+}
+
+TEST_F(ShellTest, ToolButtonsBuildTheirToolsFillingTheScreen)
+{
+    launch();
+    openMenu();
+    auto is = [](ToolView* v, int tag) {
+        switch (tag) {
+        case 0:
+            return dynamic_cast<LineView*>(v) != nullptr;
+        case 1:
+            return dynamic_cast<TriView*>(v) != nullptr;
+        case 2:
+            return dynamic_cast<SquarView*>(v) != nullptr;
+        case 3:
+            return dynamic_cast<CircleView*>(v) != nullptr;
+        default:
+            return dynamic_cast<BoltView*>(v) != nullptr;
+        }
+    };
+    for (int tag : { 1, 2, 3, 4, 0, 3 }) {
+        SCOPED_TRACE(tag);
+        tapView(*toolButton(tag));
+        ASSERT_NE(tool(), nullptr);
+        EXPECT_TRUE(is(tool(), tag));
+        EXPECT_EQ(Inspect::buttonIndex(vc()), tag);
+        EXPECT_EQ(tool()->frame(), Rect::make(0, 0, 320, 480));
+        EXPECT_EQ(mainView().subviews().front().get(), tool());
+        // Only one tool is on screen at a time.
+        int tools = 0;
+        for (auto& sub : mainView().subviews())
+            tools += dynamic_cast<ToolView*>(sub.get()) != nullptr;
+        EXPECT_EQ(tools, 1);
+        EXPECT_EQ(tool()->lineWidth(), 2.0f);
+        EXPECT_EQ(tool()->metric(), 1);
+    }
+}
+
+TEST_F(ShellTest, EveryRebuildStartsFromTheInitialFigure)
+{
+    launch();
+    postOrientation();
+    advance(0.5);
+    auto* line = dynamic_cast<LineView*>(tool());
+    ASSERT_NE(line, nullptr);
+    Point start = line->rightHandle()->center();
+    screen().drag({ 60, 100 }, { 100, 160 });
+    ASSERT_NE(line->rightHandle()->center(), start);
+    postOrientation();
+    advance(0.5);
+    auto* rebuilt = dynamic_cast<LineView*>(tool());
+    ASSERT_NE(rebuilt, nullptr);
+    EXPECT_EQ(rebuilt->rightHandle()->center(), start);
 }
