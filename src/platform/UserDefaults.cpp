@@ -121,7 +121,8 @@ void UserDefaults::load()
     int error = 0;
     std::string problem;
     if (!readWholeFile(m_path, text, error)) {
-        if (error == ENOENT)
+        // No file yet, or no folder for one: nothing to read, and saving will say what is wrong.
+        if (error == ENOENT || error == ENOTDIR)
             return;
         problem = std::string("cannot be read (") + std::strerror(error) + ")";
     } else {

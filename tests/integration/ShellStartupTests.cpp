@@ -464,3 +464,41 @@ TEST_F(ShellTest, EveryRebuildStartsFromTheInitialFigure)
     ASSERT_NE(rebuilt, nullptr);
     EXPECT_EQ(rebuilt->rightHandle()->center(), start);
 }
+
+TEST_F(ShellTest, CorruptSettingsFileIsKeptAsideAndTheAppStartsAfresh)
+{
+    std::filesystem::create_directories(m_home + "/glassgauge");
+    std::ofstream(settingsPath()) << "{\"firstRun\": \"NO\", \"buttonIndex\": 3,";
+    testing::internal::CaptureStderr();
+    launch();
+    std::string report = testing::internal::GetCapturedStderr();
+    EXPECT_NE(report.find(settingsPath()), std::string::npos) << report;
+    EXPECT_EQ(readSettings(), returning(0, 0, 2, 1));
+    int kept = 0;
+    for (auto& entry : std::filesystem::directory_iterator(m_home + "/glassgauge")) {
+        if (entry.path().filename().string().rfind("defaults.json.corrupt-", 0) == 0) {
+            std::ifstream in(entry.path());
+            std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            EXPECT_EQ(text, "{\"firstRun\": \"NO\", \"buttonIndex\": 3,");
+            ++kept;
+        }
+    }
+    EXPECT_EQ(kept, 1);
+}
+
+TEST_F(ShellTest, UnwritableSettingsFolderLeavesTheAppRunning)
+{
+    // A plain file where the settings folder should be.
+    std::ofstream(m_home + "/glassgauge") << "in the way";
+    testing::internal::CaptureStderr();
+    launch();
+    postOrientation();
+    advance(0.5);
+    openMenu();
+    tapView(*optionButton("Width"));
+    app().enterBackground();
+    std::string report = testing::internal::GetCapturedStderr();
+    EXPECT_NE(report.find("cannot save settings"), std::string::npos) << report;
+    EXPECT_NE(tool(), nullptr);
+    EXPECT_EQ(Inspect::lineWidth(vc()), 3.0f);
+}
