@@ -29,3 +29,26 @@ click_circle() { panel_click 41 84; }
 click_line() { panel_click 41 42; }
 click_width() { panel_click 58 146; }
 click_color() { panel_click 166 146; }
+
+# Takes screenshots NAME.png until CHECK... succeeds on $SHOT (the latest one), for up to 5 s,
+# so that a slow machine only waits longer.
+e2e_until() {
+  local name=$1 i
+  shift
+  for i in $(seq 50); do
+    SHOT=$(e2e_shot "$name")
+    if "$@"; then return 0; fi
+    sleep 0.1
+  done
+  return 1
+}
+
+# Checks on $SHOT in the 480 x 320 landscape-shaped window.
+line_shown() { [ "$(e2e_count "$SHOT" 280 140 40 40 ffff00)" -gt 3 ]; }
+no_line() { [ "$(e2e_count "$SHOT" 0 0 480 320 ffff00)" -eq 0 ]; }
+circle_shown() {
+  no_line && [ "$(e2e_count "$SHOT" 276 140 8 40 ffffff)" -gt 10 ] \
+    && [ "$(e2e_count "$SHOT" 196 140 8 40 ffffff)" -gt 10 ]
+}
+menu_open() { [ "$(e2e_count "$SHOT" 300 240 40 15 00a0ff)" -eq 0 ]; }
+menu_closed() { [ "$(e2e_count "$SHOT" 300 240 40 15 00a0ff)" -gt 0 ]; }
