@@ -90,10 +90,6 @@ static int runApplication(int argc, char** argv, DelegateFactory& factory, std::
     return backend.run(app);
 }
 
-}
-
-namespace platform {
-
 int ApplicationMain(int argc, char** argv, DelegateFactory factory, std::function<float()> pointsPerInch)
 {
     // A layout file that cannot be loaded stops the app with a message that names it.
