@@ -6,6 +6,7 @@
 #include "platform/Animation.h"
 #include "platform/Application.h"
 #include "platform/Device.h"
+#include "platform/Label.h"
 #include "platform/RunLoop.h"
 #include "platform/UserDefaults.h"
 #include "platform/backend/Headless.h"
@@ -42,6 +43,7 @@ int launchChild(int reportFd)
     device.setUserInterfaceIdiom(UserInterfaceIdiomPad);
     device.setOrientation(InterfaceOrientationPortrait);
     device.setScreenSize({ 768, 1024 });
+    warmUpLabelFonts(); // as ApplicationMain does
     SdlBackend backend;
     std::string error;
     if (!backend.initialize(error) || !backend.openWindow({ { 768, 1024 }, 1 }, error))

@@ -1,5 +1,6 @@
 #include "platform/Label.h"
 
+#include <future>
 #include <pango/pangocairo.h>
 
 namespace platform {
@@ -16,20 +17,60 @@ FontFace fontFaceForName(const std::string& name)
     return { name + ", DejaVu Sans", false };
 }
 
+static PangoContext* makeLabelContext()
+{
+    // Layouts are computed in points with unhinted metrics, so the same text has the same size
+    // at every pixel scale.
+    PangoFontMap* map = pango_cairo_font_map_new();
+    PangoContext* ctx = pango_font_map_create_context(map);
+    g_object_unref(map);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    pango_cairo_context_set_font_options(ctx, options);
+    cairo_font_options_destroy(options);
+    pango_cairo_context_set_resolution(ctx, 72);
+    return ctx;
+}
+
+static std::future<PangoContext*>& warmUpSlot()
+{
+    static std::future<PangoContext*> pending;
+    return pending;
+}
+
+void warmUpLabelFonts()
+{
+    auto& pending = warmUpSlot();
+    if (pending.valid())
+        return;
+    // NOTE: Reading the font configuration and opening the faces takes a good part of the first
+    // frame; it overlaps the window system's start-up here. The context is handed over whole
+    // to the main thread, which alone uses it afterwards.
+    pending = std::async(std::launch::async, [] {
+        PangoContext* ctx = makeLabelContext();
+        PangoLayout* layout = pango_layout_new(ctx);
+        for (bool bold : { true, false }) {
+            FontFace face = fontFaceForName(bold ? "Helvetica-Bold" : "Helvetica");
+            PangoFontDescription* desc = pango_font_description_from_string(face.families.c_str());
+            pango_font_description_set_weight(desc, bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+            pango_font_description_set_absolute_size(desc, 12.0 * PANGO_SCALE);
+            pango_layout_set_font_description(layout, desc);
+            pango_font_description_free(desc);
+            pango_layout_set_text(layout, "l=0.74\" \u2221=-0.0\u00b0 Menu", -1);
+            pango_layout_get_unknown_glyphs_count(layout);
+        }
+        g_object_unref(layout);
+        return ctx;
+    });
+}
+
+// One context for every label, on the main thread.
 static PangoContext* sharedPangoContext()
 {
-    // One context for every label: layouts are computed in points with unhinted metrics, so the
-    // same text has the same size at every pixel scale.
     static PangoContext* context = [] {
-        PangoFontMap* map = pango_cairo_font_map_get_default();
-        PangoContext* ctx = pango_font_map_create_context(map);
-        cairo_font_options_t* options = cairo_font_options_create();
-        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-        pango_cairo_context_set_font_options(ctx, options);
-        cairo_font_options_destroy(options);
-        pango_cairo_context_set_resolution(ctx, 72);
-        return ctx;
+        auto& pending = warmUpSlot();
+        return pending.valid() ? pending.get() : makeLabelContext();
     }();
     return context;
 }

@@ -9,6 +9,9 @@ typedef struct _PangoLayout PangoLayout;
 
 namespace platform {
 
+// Starts loading the label fonts in the background, to overlap other start-up work.
+void warmUpLabelFonts();
+
 enum class TextAlignment { Left = 0, Center = 1, Right = 2 };
 
 // Display-only text: placed by its centre, rotated about it, takes no touches. Text wider than

@@ -1,5 +1,6 @@
 #include "platform/Application.h"
 #include "platform/Device.h"
+#include "platform/Label.h"
 #include "platform/LayoutFile.h"
 #include "platform/RunLoop.h"
 #include "platform/backend/Headless.h"
@@ -65,6 +66,7 @@ static int runApplication(int argc, char** argv, DelegateFactory& factory, std::
     if (!options.snapshotPath.empty())
         return runSnapshot(options, factory);
 
+    warmUpLabelFonts();
     SdlBackend backend;
     if (!backend.initialize(error)) {
         std::fprintf(stderr, "glassgauge: %s\n", error.c_str());
