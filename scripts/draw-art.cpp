@@ -108,12 +108,9 @@ static bool banner(const std::string& path)
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 320 * k, 50 * k);
     cairo_t* cr = cairo_create(surface);
     cairo_scale(cr, k, k);
-    cairo_pattern_t* sky = cairo_pattern_create_linear(0, 0, 320, 50);
-    cairo_pattern_add_color_stop_rgb(sky, 0, 0.04, 0.24, 0.36);
-    cairo_pattern_add_color_stop_rgb(sky, 1, 0.05, 0.36, 0.55);
-    cairo_set_source(cr, sky);
+    // The inventory's banner background (#0a3d5c) continues this colour on wider banners.
+    cairo_set_source_rgb(cr, 10 / 255.0, 61 / 255.0, 92 / 255.0);
     cairo_paint(cr);
-    cairo_pattern_destroy(sky);
 
     drawRuler(cr, 8, 12, 64, 26, 3);
     text(cr, "<b>Glass Gauge</b>", "Liberation Sans 17px", 82, 7, 230, PANGO_ALIGN_LEFT, 1, 1, 1);

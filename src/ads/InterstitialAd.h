@@ -73,7 +73,11 @@ public:
     // Shows the advertisement over the screen. Does nothing unless it is ready.
     void presentFromRootViewController(const platform::Object* controller);
     // The view on show, until it is closed.
-    std::shared_ptr<InterstitialView> presentedView() const { return m_presented.lock(); }
+    std::shared_ptr<InterstitialView> presentedView() const
+    {
+        auto view = m_presented.lock();
+        return view && view->superview() ? view : nullptr;
+    }
 
 private:
     void finishLoad(std::variant<HouseAd, AdError> result);

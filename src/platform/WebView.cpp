@@ -193,7 +193,9 @@ void WebView::loadHTMLString(const std::string& html, const std::string& baseURL
     }
     if (m_frame) {
         Rect r = embeddedFrameRect();
-        float textY = r.midY() + kPlayHeight / 2 + 8;
+        // Below the play symbol, and inside the frame where there is room.
+        float textY = std::max(r.midY() + kPlayHeight / 2 + 2,
+            std::min(r.midY() + kPlayHeight / 2 + 8, r.maxY() - kAddressHeight - 4));
         m_addressLabel = std::make_shared<Label>(Rect::make(r.minX() + 8, textY, std::max(0.0f, r.size.width - 16),
             kAddressHeight));
         m_addressLabel->setText(m_frame->source);
@@ -242,7 +244,7 @@ void WebView::renderContent(cairo_t* cr, float)
     cairo_new_path(cr);
     appendRoundedRect(cr, Rect::make(static_cast<float>(cx) - kPlayWidth / 2, static_cast<float>(cy) - kPlayHeight / 2,
         kPlayWidth, kPlayHeight), 12);
-    cairo_set_source_rgba(cr, 0.85, 0.1, 0.1, 0.9);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.22);
     cairo_fill(cr);
     cairo_move_to(cr, cx - 9, cy - 12);
     cairo_line_to(cr, cx + 14, cy);
