@@ -153,7 +153,11 @@ TEST(HouseAds, AClickOnTheBannerOpensItsAddressButAClickOnItsCloseButtonDoesNot)
     s.screen.advance(0);
     auto close = Button::buttonWithType(ButtonType::Custom);
     close->setFrame(Rect::make(295, 0, 24, 24));
-    close->addTarget(Action<Button*>([banner](Button*) { banner->removeFromSuperview(); }), ControlEventTouchUpInside);
+    close->addTarget(Action<Button*>([weak = std::weak_ptr<BannerView>(banner)](Button*) {
+        if (auto b = weak.lock())
+            b->removeFromSuperview();
+    }),
+        ControlEventTouchUpInside);
     banner->addSubview(close);
 
     s.screen.tap({ 100, 25 });
