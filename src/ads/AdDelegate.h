@@ -32,17 +32,18 @@ private:
 };
 
 // The same for an object the component only keeps a note of, such as its root view controller.
+template<class T>
 class WeakObject {
 public:
-    void set(const platform::Object* object)
+    void set(T* object)
     {
         m_object = object;
         m_guard = object ? object->lifetime() : std::weak_ptr<void> {};
     }
-    const platform::Object* get() const { return m_object && !m_guard.expired() ? m_object : nullptr; }
+    T* get() const { return m_object && !m_guard.expired() ? m_object : nullptr; }
 
 private:
-    const platform::Object* m_object { nullptr };
+    T* m_object { nullptr };
     std::weak_ptr<void> m_guard;
 };
 

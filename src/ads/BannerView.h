@@ -5,6 +5,7 @@
 #include "AdRequest.h"
 
 #include "platform/View.h"
+#include "platform/ViewController.h"
 
 #include <optional>
 
@@ -38,8 +39,9 @@ public:
     void setDelegate(std::nullptr_t) { m_delegate.clear(); }
     BannerViewDelegate* delegate() const { return m_delegate.get(); }
 
-    void setRootViewController(const platform::Object* controller) { m_rootViewController.set(controller); }
-    const platform::Object* rootViewController() const { return m_rootViewController.get(); }
+    // The controller the advertisement works with; held weakly.
+    void setRootViewController(platform::ViewController* controller) { m_rootViewController.set(controller); }
+    platform::ViewController* rootViewController() const { return m_rootViewController.get(); }
 
     void loadRequest(const AdRequest&);
 
@@ -61,7 +63,7 @@ private:
 
     std::string m_adUnitID;
     WeakDelegate<BannerViewDelegate> m_delegate;
-    WeakObject m_rootViewController;
+    WeakObject<platform::ViewController> m_rootViewController;
     std::optional<HouseAd> m_ad;
     bool m_pressed { false };
 };

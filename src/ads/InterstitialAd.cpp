@@ -101,12 +101,14 @@ void InterstitialAd::finishLoad(std::variant<HouseAd, AdError> result)
     }
 }
 
-void InterstitialAd::presentFromRootViewController(const Object*)
+void InterstitialAd::presentFromRootViewController(ViewController* controller)
 {
     if (!isReady())
         return;
     Application* app = Application::sharedApplication();
     Window* window = app ? app->keyWindow() : nullptr;
+    if (!window && controller && controller->isViewLoaded())
+        window = controller->view()->window();
     if (!window)
         return;
     m_shown = true;

@@ -5,6 +5,7 @@
 #include "AdRequest.h"
 
 #include "platform/View.h"
+#include "platform/ViewController.h"
 
 #include <optional>
 
@@ -70,8 +71,9 @@ public:
     bool isReady() const { return m_ad.has_value() && !m_shown; }
     bool hasBeenUsed() const { return m_shown; }
 
-    // Shows the advertisement over the screen. Does nothing unless it is ready.
-    void presentFromRootViewController(const platform::Object* controller);
+    // Shows the advertisement over the screen: on the key window, or else on the window of the
+    // controller's view. Does nothing unless it is ready.
+    void presentFromRootViewController(platform::ViewController* controller);
     // The view on show, until it is closed.
     std::shared_ptr<InterstitialView> presentedView() const
     {

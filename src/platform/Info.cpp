@@ -1,6 +1,7 @@
 #include "platform/Info.h"
 
 #include "platform/Image.h"
+#include "platform/UserDefaults.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -9,15 +10,6 @@
 #include <optional>
 
 namespace platform {
-
-std::string userConfigDirectory()
-{
-    // A relative XDG_CONFIG_HOME is to be ignored, as the base directory rules say.
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && xdg[0] == '/')
-        return std::string(xdg) + "/glassgauge";
-    const char* home = std::getenv("HOME");
-    return std::string(home && *home ? home : ".") + "/.config/glassgauge";
-}
 
 // The key's value in one file: nothing when the file or the key is missing; a file that
 // cannot be read as an object, or a value that is not a text, is reported and skipped.
@@ -43,8 +35,10 @@ static std::optional<std::string> readKey(const std::string& path, const std::st
 
 std::string infoStringForKey(const std::string& key)
 {
-    if (auto user = readKey(userConfigDirectory() + "/Info.json", key))
-        return *user;
+    if (std::string dir = UserDefaults::defaultDirectory(); !dir.empty()) {
+        if (auto user = readKey(dir + "/Info.json", key))
+            return *user;
+    }
     return readKey(resourcePath("Info.json"), key).value_or(std::string());
 }
 

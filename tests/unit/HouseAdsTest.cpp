@@ -20,7 +20,11 @@ namespace {
 const char* kBannerUnit = "glassgauge-house-banner";
 const char* kInterstitialUnit = "glassgauge-house-interstitial";
 
-struct Listener : Object, BannerViewDelegate, InterstitialAdDelegate {
+struct Listener : ViewController, BannerViewDelegate, InterstitialAdDelegate {
+    Listener()
+        : ViewController("none")
+    {
+    }
     void bannerDidLoad(BannerView* b) override { events.push_back("loaded " + b->adUnitID()); }
     void bannerDidFailToLoad(BannerView*, const AdError& e) override
     {
@@ -133,6 +137,8 @@ TEST(HouseAds, NoAnswerReachesAClearedOrGoneDelegateOrComesFromAGoneBanner)
     EXPECT_TRUE(cleared->ad()); // it still loaded, it only told nobody
 
     orphan->loadRequest(AdRequest::request());
+    orphan->setRootViewController(listener.get());
+    EXPECT_EQ(orphan->rootViewController(), listener.get());
     listener.reset();
     EXPECT_EQ(orphan->delegate(), nullptr);
     s.screen.advance(0); // the delegate is gone: nothing is called, nothing crashes

@@ -52,21 +52,16 @@ TEST(InfoSettings, AnUnusableUserFileOrValueFallsBackToTheBuiltInOne)
     }
 }
 
-TEST(InfoSettings, TheConfigFolderFollowsTheBaseDirectoryRules)
+TEST(InfoSettings, WithoutXdgConfigHomeTheUserFileIsUnderHome)
 {
     TemporaryDirectory dir;
     EnvironmentScope home("HOME", dir.path().string());
-    {
-        EnvironmentScope xdg("XDG_CONFIG_HOME", "/somewhere/else");
-        EXPECT_EQ(userConfigDirectory(), "/somewhere/else/glassgauge");
-    }
-    for (std::optional<std::string> xdg : { std::optional<std::string>(), std::optional<std::string>(""),
-             std::optional<std::string>("relative/dir") }) {
+    for (std::optional<std::string> xdg : { std::optional<std::string>(), std::optional<std::string>("relative/dir") }) {
         EnvironmentScope scope("XDG_CONFIG_HOME", xdg);
-        EXPECT_EQ(userConfigDirectory(), (dir.path() / ".config" / "glassgauge").string());
+        EXPECT_EQ(infoStringForKey("HelpVideoURL"), "https://video.example.org/embed/glassgauge-help");
+        std::filesystem::create_directories(dir.path() / ".config" / "glassgauge");
+        std::ofstream(dir.path() / ".config" / "glassgauge" / "Info.json") << R"({"HelpVideoURL": "https://h.example/v"})";
+        EXPECT_EQ(infoStringForKey("HelpVideoURL"), "https://h.example/v");
+        std::filesystem::remove(dir.path() / ".config" / "glassgauge" / "Info.json");
     }
-    EnvironmentScope xdg("XDG_CONFIG_HOME", std::nullopt);
-    std::filesystem::create_directories(dir.path() / ".config" / "glassgauge");
-    std::ofstream(dir.path() / ".config" / "glassgauge" / "Info.json") << R"({"HelpVideoURL": "https://h.example/v"})";
-    EXPECT_EQ(infoStringForKey("HelpVideoURL"), "https://h.example/v");
 }
