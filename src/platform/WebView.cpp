@@ -236,7 +236,7 @@ void WebView::renderContent(cairo_t* cr, float)
     cairo_save(cr);
     cairo_rectangle(cr, r.minX(), r.minY(), r.size.width, r.size.height);
     cairo_clip(cr);
-    cairo_set_source_rgb(cr, 0.09, 0.09, 0.1);
+    cairo_set_source_rgb(cr, 23 / 255.0, 23 / 255.0, 26 / 255.0);
     cairo_paint(cr);
 
     // A play symbol in the middle of the frame, as video players show before playing.
