@@ -3,6 +3,10 @@
 # own close control, then the banner sliding in after 10 s; a click on the banner opens its
 # address in the browser (a stand-in xdg-open records it), and its close button removes it.
 source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/shell_lib.sh"
+
+# The advertisements as they come out of the box.
+rm -f "$XDG_CONFIG_HOME/glassgauge/Info.json"
 
 # A stand-in browser launcher that only notes what it was asked to open.
 mkdir -p "$E2E_DIR/bin"
@@ -30,14 +34,19 @@ at 3000
 shot=$(e2e_shot early)
 [ "$(e2e_pixel "$shot" 4 4)" = 00a0ff ] || e2e_fail "something covers the top of the tool before any advertisement"
 
-at 6500
-shot=$(e2e_shot full-screen)
-[ "$(e2e_pixel "$shot" 5 5)" != 00a0ff ] || e2e_fail "no full-screen advertisement after 5 s"
-[ "$(e2e_pixel "$shot" 160 20)" != 00a0ff ] || e2e_fail "the full-screen advertisement does not dim the screen"
+# Checks on $SHOT in the 320 x 480 portrait window.
+dimmed() { [ "$(e2e_pixel "$SHOT" 5 5)" != 00a0ff ] && [ "$(e2e_pixel "$SHOT" 160 20)" != 00a0ff ]; }
+undimmed() { [ "$(e2e_pixel "$SHOT" 5 5)" = 00a0ff ]; }
+no_banner() { [ "$(e2e_pixel "$SHOT" 4 4)" = 00a0ff ]; }
+opened() { [ -s "$E2E_DIR/opened" ]; }
+
+at 4800
+shot=$(e2e_shot before-full-screen)
+[ "$(e2e_pixel "$shot" 5 5)" = 00a0ff ] || e2e_fail "the screen is dimmed before 5 s"
+e2e_until full-screen dimmed || e2e_fail "no full-screen advertisement after 5 s"
 e2e_click 279 61   # its close control, at the artwork's top right corner
-shot=$(e2e_shot full-screen-closed)
-[ "$(e2e_pixel "$shot" 5 5)" = 00a0ff ] || e2e_fail "the full-screen advertisement did not close"
-[ "$(e2e_pixel "$shot" 4 4)" = 00a0ff ] || e2e_fail "a banner shows before 10 s"
+e2e_until full-screen-closed undimmed || e2e_fail "the full-screen advertisement did not close"
+no_banner || e2e_fail "a banner shows before 10 s"
 
 at 9800
 # Screenshots through the slide: the first that shows the banner comes after 10 s, then at least
@@ -56,19 +65,20 @@ done
 [ -n "$first" ] && [ "$first" -ge 10000 ] || e2e_fail "the banner showed before 10 s (at $first ms)"
 [ "$between" -ge 1 ] || e2e_fail "the banner appeared at once instead of sliding in"
 
-at 11600
-shot=$(e2e_shot banner)
-[ "$(e2e_pixel "$shot" 4 4)" = 0a3d5c ] || e2e_fail "no banner along the top after its slide"
-[ "$(e2e_pixel "$shot" 4 54)" = 00a0ff ] || e2e_fail "the banner is more than 50 points high"
-[ "$(e2e_pixel "$shot" 307 12)" != 0a3d5c ] || e2e_fail "no close button at the banner's right end"
+close_shown() { [ "$(e2e_pixel "$SHOT" 307 12)" != 0a3d5c ]; }
+e2e_until banner close_shown || e2e_fail "no close button at the banner's right end"
+[ "$(e2e_pixel "$SHOT" 4 4)" = 0a3d5c ] || e2e_fail "no banner along the top after its slide"
+[ "$(e2e_pixel "$SHOT" 4 54)" = 00a0ff ] || e2e_fail "the banner is more than 50 points high"
+[ "$(e2e_pixel "$SHOT" 280 12)" = 0a3d5c ] || e2e_fail "the close button is wider than 24 points"
 
 e2e_click 200 25   # on the advertisement
-[ "$(cat "$E2E_DIR/opened" 2>/dev/null)" = "https://example.org/glassgauge" ] \
-  || e2e_fail "a click on the banner did not open its address: '$(cat "$E2E_DIR/opened" 2>/dev/null)'"
+e2e_until clicked opened || e2e_fail "a click on the banner opened nothing"
+[ "$(cat "$E2E_DIR/opened")" = "https://example.org/glassgauge" ] \
+  || e2e_fail "a click on the banner opened '$(cat "$E2E_DIR/opened")'"
 
 e2e_click 307 12   # its close button
-shot=$(e2e_shot closed)
-[ "$(e2e_pixel "$shot" 4 4)" = 00a0ff ] || e2e_fail "the close button did not remove the banner"
+e2e_until closed no_banner || e2e_fail "the close button did not remove the banner"
+sleep 0.3
 [ "$(wc -l <"$E2E_DIR/opened")" -eq 1 ] || e2e_fail "the close button also opened the browser"
 e2e_stop_app
 echo "ok"
