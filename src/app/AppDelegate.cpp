@@ -1,6 +1,7 @@
 #include "AppDelegate.h"
 
 #include "platform/Device.h"
+#include "platform/RunLoop.h"
 
 using platform::Application;
 using platform::Screen;
@@ -20,4 +21,12 @@ bool AppDelegate::didFinishLaunching(Application&)
 
 void AppDelegate::applicationDidEnterBackground(Application&) { viewController()->saveDefaults(); }
 
-void AppDelegate::applicationDidBecomeActive(Application&) { }
+void AppDelegate::applicationDidBecomeActive(Application&)
+{
+    // Every activation brings its own pair of requests; none is ever cancelled.
+    auto controller = viewController();
+    if (!controller)
+        return;
+    platform::RunLoop::main().performAfter(5.0, [controller] { controller->loadIntro(); });
+    platform::RunLoop::main().performAfter(10.0, [controller] { controller->loadAds(); });
+}

@@ -2,6 +2,7 @@
 
 #include "BoltView.h"
 #include "CircleView.h"
+#include "HelpViewController.h"
 #include "LineView.h"
 #include "SquarView.h"
 #include "TriView.h"
@@ -9,6 +10,8 @@
 #include "platform/Animation.h"
 #include "platform/Device.h"
 #include "platform/Format.h"
+#include "platform/Image.h"
+#include "platform/Info.h"
 #include "platform/RunLoop.h"
 
 #include <climits>
@@ -79,6 +82,7 @@ ViewController::ViewController(std::string nibName)
     connectAction("colorChangeClick:", &ViewController::colorChangeClick);
     connectAction("unitsChange:", &ViewController::unitsChange);
     connectAction("centerClick:", &ViewController::centerClick);
+    connectAction("openHelp:", &ViewController::openHelp);
 }
 
 std::shared_ptr<ViewController> ViewController::strongSelf()
@@ -308,4 +312,71 @@ void ViewController::showMenuClick(Button* sender)
                     [self](bool) { self->menuView->setHidden(true); });
             });
     }
+}
+
+void ViewController::loadIntro()
+{
+    introAd = std::make_shared<ads::InterstitialAd>();
+    introAd->setAdUnitID(platform::infoStringForKey("InterstitialUnitID"));
+    introAd->setDelegate(this);
+    introAd->loadRequest(ads::AdRequest::request());
+}
+
+void ViewController::introAdDidLoad(ads::InterstitialAd*)
+{
+    if (introAd)
+        introAd->presentFromRootViewController(this);
+}
+
+void ViewController::loadAds()
+{
+    banner = std::make_shared<ads::BannerView>(Rect::make(0.0f, 0.0f, winW, 50.0f));
+    banner->setAdUnitID(platform::infoStringForKey("BannerUnitID"));
+    banner->setDelegate(this);
+    banner->setRootViewController(this);
+    banner->setAutoresizingMask(platform::AutoresizingFlexibleWidth);
+    banner->loadRequest(ads::AdRequest::request());
+}
+
+void ViewController::bannerDidLoad(ads::BannerView* bannerView)
+{
+    // The banner that reported, which need not be the one in `banner`.
+    auto loaded = std::static_pointer_cast<ads::BannerView>(bannerView->shared_from_this());
+    loaded->setAlpha(0.0f);
+    loaded->setCenter({ loaded->center().x, -25.0f });
+    view()->addSubview(loaded);
+    auto self = strongSelf();
+    View::animate(
+        1.0,
+        [loaded] {
+            loaded->setCenter({ loaded->center().x, 25.0f });
+            loaded->setAlpha(1.0f);
+        },
+        [self, loaded](bool) {
+            auto close = Button::buttonWithType(platform::ButtonType::Custom);
+            close->setFrame(Rect::make(self->winW - 25.0f, 0.0f, 24.0f, 24.0f));
+            close->setImage(platform::Image::imageNamed("closeButton.png"), 0);
+            close->addTarget(platform::Action<Button*>(self.get(), &ViewController::closeBanner),
+                platform::ControlEventTouchUpInside);
+            loaded->addSubview(close);
+        });
+}
+
+void ViewController::bannerDidFailToLoad(ads::BannerView*, const ads::AdError&) { }
+
+void ViewController::closeBanner(Button*)
+{
+    if (!banner)
+        return;
+    banner->setDelegate(nullptr);
+    banner->removeFromSuperview();
+}
+
+void ViewController::openHelp(Button*) { openHelpView(); }
+
+void ViewController::openHelpView()
+{
+    auto help = std::make_shared<HelpViewController>("HelpViewController");
+    help->setModalTransitionStyle(platform::ModalTransitionStyleCrossDissolve);
+    presentModalViewController(help, true);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "BannerView.h"
+#include "InterstitialAd.h"
 #include "ToolView.h"
 #include "UIPinView.h"
 #include "platform/Button.h"
@@ -11,8 +13,11 @@
 #include <string>
 
 // The main screen: keeps the tool, colour scheme, line width and unit, builds the active tool
-// filling the screen, and runs the pop-up options menu that points at the menu button.
-class ViewController : public platform::ViewController {
+// filling the screen, runs the pop-up options menu that points at the menu button, places the
+// advertisements and opens the help screen.
+class ViewController : public platform::ViewController,
+                       public ads::BannerViewDelegate,
+                       public ads::InterstitialAdDelegate {
 public:
     using Button = platform::Button;
     using Rect = platform::Rect;
@@ -41,8 +46,21 @@ public:
     // The menu button: opens or closes the menu.
     void showMenuClick(Button* sender);
 
+    // The advertisements: requested after each activation, shown when they arrive.
+    void loadIntro();
+    void loadAds();
+    void introAdDidLoad(ads::InterstitialAd*) override;
+    void bannerDidLoad(ads::BannerView*) override;
+    void bannerDidFailToLoad(ads::BannerView*, const ads::AdError&) override;
+    void closeBanner(Button* sender);
+
+    // The help screen.
+    void openHelp(Button* sender);
+    void openHelpView();
+
 private:
     friend struct ViewControllerInspector;
+    friend struct AdPlacementsInspector;
 
     // Puts the menu's pointer tip on the middle of the button's top edge.
     void placeMenuOn(const Button& button);
@@ -57,8 +75,10 @@ private:
     platform::OptionalColor bg;
     std::shared_ptr<platform::View> optionsView;
     std::shared_ptr<Button> menuButton;
+    std::shared_ptr<ads::BannerView> banner;
     std::shared_ptr<UIPinView> menuView;
     float winW { 0 };
     float winH { 0 };
     int buttonIndex { 0 };
+    std::shared_ptr<ads::InterstitialAd> introAd;
 };

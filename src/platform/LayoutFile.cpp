@@ -2,6 +2,7 @@
 
 #include "platform/Image.h"
 #include "platform/Label.h"
+#include "platform/WebView.h"
 
 #include <cmath>
 #include <cstdio>
@@ -135,11 +136,13 @@ private:
         } else if (kind == "Button") {
             keys.insert({ "title", "titleColor", "fontSize", "image", "action", "event" });
             view = buildButton(object, r, where);
+        } else if (kind == "WebView") {
+            view = std::make_shared<WebView>(r);
         } else if (kind == "Label") {
             keys.insert({ "text", "textColor", "fontSize", "alignment" });
             view = buildLabel(object, r, where);
         } else {
-            fail(where, "unknown class \"" + kind + "\" (View, Button or Label)");
+            fail(where, "unknown class \"" + kind + "\" (View, Button, Label or WebView)");
         }
         allowOnly(object, where, keys);
 

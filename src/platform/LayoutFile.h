@@ -34,7 +34,7 @@ struct LoadedLayout {
 };
 
 // Loads the JSON resource `name`.json: a main view ("view") and further objects ("objects"),
-// each with a class (View, Button or Label), a frame [x, y, width, height], optional look
+// each with a class (View, Button, Label or WebView), a frame [x, y, width, height], optional look
 // (backgroundColor "#rrggbb" or "#rrggbbaa", cornerRadius, alpha, hidden, autoresizingMask,
 // tag), subviews, an outlet to connect it to, and for buttons a title, titleColor, fontSize,
 // image and an action with its event ("touchUpInside", the default, or "touchDown").

@@ -19,6 +19,10 @@ done
 E2E_DIR=$(mktemp -d "${TMPDIR:-/tmp}/glassgauge-e2e.XXXXXX")
 export XDG_CONFIG_HOME="$E2E_DIR/config"
 mkdir -p "$XDG_CONFIG_HOME"
+# The advertisements arrive 5 s and 10 s after each activation and cover the screen: tests that
+# are not about them run with them turned off. A test of the advertisements removes this file.
+mkdir -p "$XDG_CONFIG_HOME/glassgauge"
+printf '{ "BannerUnitID": "", "InterstitialUnitID": "" }\n' >"$XDG_CONFIG_HOME/glassgauge/Info.json"
 XVFB_PID=""
 APP_PID=""
 WID=""

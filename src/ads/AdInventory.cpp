@@ -1,0 +1,80 @@
+#include "AdInventory.h"
+
+#include "platform/URL.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+namespace ads {
+
+static AdError error(AdError::Code code, std::string message) { return { code, std::move(message) }; }
+
+// A text member, or empty when it is missing or of another type.
+static std::string textOf(const nlohmann::json& object, const char* key)
+{
+    auto it = object.find(key);
+    return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+static bool parseHexColor(const std::string& text, platform::Color& out)
+{
+    if (text.size() != 7 || text[0] != '#')
+        return false;
+    char* end = nullptr;
+    unsigned long rgb = std::strtoul(text.c_str() + 1, &end, 16);
+    if (*end != '\0')
+        return false;
+    out = platform::Color::colorWithRed(static_cast<float>((rgb >> 16) & 0xFF) / 255.0f,
+        static_cast<float>((rgb >> 8) & 0xFF) / 255.0f, static_cast<float>(rgb & 0xFF) / 255.0f, 1);
+    return true;
+}
+
+std::variant<HouseAd, AdError> findHouseAd(const std::string& unitID, AdFormat format)
+{
+    if (unitID.empty())
+        return error(AdError::InvalidRequest, "no advertising unit identifier");
+
+    std::string path = platform::resourcePath("ads/inventory.json");
+    std::ifstream in(path);
+    nlohmann::json doc = in ? nlohmann::json::parse(in, nullptr, false) : nlohmann::json();
+    if (!in || doc.is_discarded() || !doc.is_object() || !doc.contains("units") || !doc["units"].is_object())
+        return error(AdError::InternalError, "cannot read the inventory " + path);
+
+    const auto& units = doc["units"];
+    auto it = units.find(unitID);
+    if (it == units.end() || !it->is_object())
+        return error(AdError::NoFill, "no advertisement for unit " + unitID);
+    const auto& unit = *it;
+
+    std::string wanted = format == AdFormat::Banner ? "banner" : "interstitial";
+    if (textOf(unit, "format") != wanted)
+        return error(AdError::InvalidRequest, "unit " + unitID + " is not a " + wanted + " unit");
+
+    HouseAd ad;
+    ad.clickURL = textOf(unit, "url");
+    if (!platform::isWebAddress(ad.clickURL))
+        return error(AdError::InternalError, "unit " + unitID + " has no http or https address");
+
+    // Artwork comes only from the inventory's own folder.
+    std::string image = textOf(unit, "image");
+    if (image.empty() || image.find('/') != std::string::npos || image.starts_with("."))
+        return error(AdError::InternalError, "unit " + unitID + " names no artwork file");
+    ad.image = platform::Image::imageWithContentsOfFile(platform::resourcePath("ads/" + image));
+    if (!ad.image)
+        return error(AdError::InternalError, "cannot read the artwork ads/" + image);
+
+    ad.size = ad.image->size();
+    if (auto size = unit.find("size"); size != unit.end() && size->is_array() && size->size() == 2
+        && (*size)[0].is_number() && (*size)[1].is_number()) {
+        double w = (*size)[0].get<double>(), h = (*size)[1].get<double>();
+        if (w > 0 && h > 0 && w <= 10000 && h <= 10000)
+            ad.size = { static_cast<float>(w), static_cast<float>(h) };
+    }
+    ad.background = platform::Color::blackColor();
+    parseHexColor(textOf(unit, "background"), ad.background);
+    return ad;
+}
+
+}

@@ -1,0 +1,98 @@
+#include "BannerView.h"
+
+#include "platform/Browser.h"
+#include "platform/RunLoop.h"
+
+#include <algorithm>
+
+namespace ads {
+
+using namespace platform;
+
+BannerView::BannerView(Rect frame)
+    : View(frame)
+{
+}
+
+void BannerView::loadRequest(const AdRequest&)
+{
+    auto result = findHouseAd(m_adUnitID, AdFormat::Banner);
+    // The answer comes on a later turn of the main loop, as a network answer would.
+    performAfter(
+        0, [this, result = std::move(result)]() mutable { finishLoad(std::move(result)); }, lifetime());
+}
+
+void BannerView::finishLoad(std::variant<HouseAd, AdError> result)
+{
+    // NOTE: The delegate may remove or release this banner; keep it alive until we are done.
+    auto protector = weak_from_this().lock();
+    if (auto* ad = std::get_if<HouseAd>(&result)) {
+        m_ad = std::move(*ad);
+        invalidate();
+        if (auto* d = delegate())
+            d->bannerDidLoad(this);
+    } else if (auto* d = delegate()) {
+        d->bannerDidFailToLoad(this, std::get<AdError>(result));
+    }
+}
+
+Rect fitArtwork(Size artwork, Rect box)
+{
+    if (!(artwork.width > 0 && artwork.height > 0) || !(box.size.width > 0 && box.size.height > 0))
+        return Rect::make(box.midX(), box.midY(), 0, 0);
+    float fit = std::min(1.0f, std::min(box.size.width / artwork.width, box.size.height / artwork.height));
+    float w = artwork.width * fit, h = artwork.height * fit;
+    return Rect::make(box.midX() - w / 2, box.midY() - h / 2, w, h);
+}
+
+Rect BannerView::artworkRect() const
+{
+    if (!m_ad)
+        return {};
+    return fitArtwork(m_ad->size, bounds());
+}
+
+void drawArtwork(cairo_t* cr, const HouseAd& ad, Rect rect)
+{
+    Size pixels = ad.image->size();
+    if (!(rect.size.width > 0 && rect.size.height > 0) || !(pixels.width > 0 && pixels.height > 0))
+        return;
+    cairo_save(cr);
+    cairo_translate(cr, rect.origin.x, rect.origin.y);
+    cairo_scale(cr, rect.size.width / pixels.width, rect.size.height / pixels.height);
+    cairo_set_source_surface(cr, ad.image->surface(), 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_paint(cr);
+    cairo_restore(cr);
+}
+
+void BannerView::renderContent(cairo_t* cr, float)
+{
+    if (!m_ad)
+        return;
+    Rect b = bounds();
+    const Color& c = m_ad->background;
+    cairo_save(cr);
+    cairo_rectangle(cr, b.origin.x, b.origin.y, b.size.width, b.size.height);
+    cairo_clip(cr);
+    cairo_set_source_rgba(cr, c.red, c.green, c.blue, c.alpha);
+    cairo_paint(cr);
+    drawArtwork(cr, *m_ad, artworkRect());
+    cairo_restore(cr);
+}
+
+void BannerView::touchesBegan(const TouchSet& touches, const Event*)
+{
+    // Touches passed on from a subview (the close button) are not clicks on the advertisement.
+    const Touch* touch = touches.anyObject();
+    m_pressed = m_ad && touch && touch->view.lock().get() == this;
+}
+
+void BannerView::touchesEnded(const TouchSet& touches, const Event*)
+{
+    bool click = std::exchange(m_pressed, false) && window() && bounds().contains(locationOfAnyTouch(touches, this));
+    if (click)
+        openURL(m_ad->clickURL);
+}
+
+}

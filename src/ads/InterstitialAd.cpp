@@ -1,0 +1,120 @@
+#include "InterstitialAd.h"
+
+#include "BannerView.h"
+
+#include "platform/Application.h"
+#include "platform/Browser.h"
+#include "platform/RunLoop.h"
+
+namespace ads {
+
+using namespace platform;
+
+static constexpr float kMargin = 20;
+static constexpr float kCloseSize = 30;
+static constexpr float kCloseInset = 6;
+
+InterstitialView::InterstitialView(Rect frame, HouseAd ad)
+    : View(frame)
+    , m_ad(std::move(ad))
+    , m_closeImage(Image::imageWithContentsOfFile(resourcePath("ads/close.png")))
+{
+    setBackgroundColor(Color::colorWithWhite(0, 0.8f));
+    setAutoresizingMask(AutoresizingFlexibleWidth | AutoresizingFlexibleHeight);
+}
+
+Rect InterstitialView::artworkRect() const
+{
+    Rect b = bounds();
+    Rect box = Rect::make(b.origin.x + kMargin, b.origin.y + kMargin, b.size.width - 2 * kMargin,
+        b.size.height - 2 * kMargin);
+    return fitArtwork(m_ad.size, box);
+}
+
+Rect InterstitialView::closeRect() const
+{
+    Rect a = artworkRect();
+    return Rect::make(a.maxX() - kCloseInset - kCloseSize, a.minY() + kCloseInset, kCloseSize, kCloseSize);
+}
+
+InterstitialView::Part InterstitialView::partAt(Point p) const
+{
+    if (closeRect().contains(p))
+        return Part::Close;
+    if (artworkRect().contains(p))
+        return Part::Artwork;
+    return Part::None;
+}
+
+void InterstitialView::dismiss() { removeFromSuperview(); }
+
+void InterstitialView::touchesBegan(const TouchSet& touches, const Event*)
+{
+    m_pressed = partAt(locationOfAnyTouch(touches, this));
+}
+
+void InterstitialView::touchesEnded(const TouchSet& touches, const Event*)
+{
+    Part pressed = std::exchange(m_pressed, Part::None);
+    if (pressed == Part::None || partAt(locationOfAnyTouch(touches, this)) != pressed)
+        return;
+    if (pressed == Part::Close) {
+        dismiss();
+        return;
+    }
+    openURL(m_ad.clickURL);
+}
+
+void InterstitialView::renderContent(cairo_t* cr, float)
+{
+    drawArtwork(cr, m_ad, artworkRect());
+    if (!m_closeImage)
+        return;
+    Rect c = closeRect();
+    Size pixels = m_closeImage->size();
+    if (!(pixels.width > 0 && pixels.height > 0))
+        return;
+    cairo_save(cr);
+    cairo_translate(cr, c.origin.x, c.origin.y);
+    cairo_scale(cr, c.size.width / pixels.width, c.size.height / pixels.height);
+    cairo_set_source_surface(cr, m_closeImage->surface(), 0, 0);
+    cairo_paint(cr);
+    cairo_restore(cr);
+}
+
+void InterstitialAd::loadRequest(const AdRequest&)
+{
+    auto result = findHouseAd(m_adUnitID, AdFormat::Interstitial);
+    performAfter(
+        0, [this, result = std::move(result)]() mutable { finishLoad(std::move(result)); }, lifetime());
+}
+
+void InterstitialAd::finishLoad(std::variant<HouseAd, AdError> result)
+{
+    auto protector = weak_from_this().lock();
+    if (auto* ad = std::get_if<HouseAd>(&result)) {
+        m_ad = std::move(*ad);
+        if (auto* d = delegate())
+            d->introAdDidLoad(this);
+    } else if (auto* d = delegate()) {
+        d->introAdDidFailToLoad(this, std::get<AdError>(result));
+    }
+}
+
+void InterstitialAd::presentFromRootViewController(ViewController* controller)
+{
+    if (!isReady())
+        return;
+    Application* app = Application::sharedApplication();
+    Window* window = app ? app->keyWindow() : nullptr;
+    if (!window && controller && controller->isViewLoaded())
+        window = controller->view()->window();
+    if (!window)
+        return;
+    m_shown = true;
+    auto view = std::make_shared<InterstitialView>(window->bounds(), *m_ad);
+    window->addSubview(view);
+    m_presented = view;
+}
+
+}

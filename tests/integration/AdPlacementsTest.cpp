@@ -1,0 +1,260 @@
+#include "AppOnScreen.h"
+
+#include "platform/Animation.h"
+#include "platform/Button.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr unsigned kBannerBlue = 0x0A3D5C;
+constexpr unsigned kToolBlue = 0x00A0FF;
+
+class AdPlacements : public AppOnScreen {
+protected:
+    // The banner without the full-screen advertisement over it.
+    void launchWithBannerOnly(int orientation = InterfaceOrientationPortrait, bool postOrientation = true)
+    {
+        writeInfo({ { "InterstitialUnitID", "" } });
+        launch(orientation, postOrientation);
+    }
+
+    std::vector<Button*> closeButtons(const View& banner) { return viewsOfKind<Button>(banner); }
+};
+
+}
+
+TEST_F(AdPlacements, TwoActivationsLessThanFiveSecondsApartGiveTwoPairsOfRequests)
+{
+    launch();
+    advanceTo(2);
+    reactivate();
+
+    advanceTo(4.99);
+    EXPECT_FALSE(Ads::introAd(vc()));
+    advanceTo(5);
+    auto first = Ads::introAd(vc());
+    ASSERT_TRUE(first);
+    EXPECT_EQ(fullScreenAdsShown().size(), 1u);
+    advanceTo(7);
+    ASSERT_NE(Ads::introAd(vc()), first);
+    EXPECT_EQ(fullScreenAdsShown().size(), 2u);
+
+    advanceTo(9.99);
+    EXPECT_FALSE(Ads::banner(vc()));
+    advanceTo(10);
+    auto firstBanner = Ads::banner(vc());
+    ASSERT_TRUE(firstBanner);
+    EXPECT_EQ(bannersOnMainScreen().size(), 1u);
+    advanceTo(12);
+    EXPECT_NE(Ads::banner(vc()), firstBanner);
+    EXPECT_EQ(bannersOnMainScreen().size(), 2u);
+
+    // Nothing more is asked for until the next activation.
+    advanceTo(60);
+    EXPECT_EQ(fullScreenAdsShown().size(), 2u);
+    EXPECT_EQ(bannersOnMainScreen().size(), 2u);
+    reactivate();
+    advance(10);
+    EXPECT_EQ(fullScreenAdsShown().size(), 3u);
+    EXPECT_EQ(bannersOnMainScreen().size(), 3u);
+}
+
+TEST_F(AdPlacements, TheFullScreenAdvertisementShownIsTheOneInIntroAd)
+{
+    launch();
+    reactivate(); // two requests at the same moment: the first one's advertisement is let go
+    advanceTo(5);
+    auto shown = fullScreenAdsShown();
+    ASSERT_EQ(shown.size(), 1u);
+    ASSERT_TRUE(Ads::introAd(vc()));
+    EXPECT_EQ(Ads::introAd(vc())->presentedView().get(), shown[0]);
+    EXPECT_EQ(window().subviews().back().get(), shown[0]);
+    screen().writePNG(testing::TempDir() + "main-screen-full-screen-ad.png");
+
+    // A loaded advertisement reported by some other object is not the one that shows.
+    struct Quiet : platform::ViewController, ads::InterstitialAdDelegate {
+        Quiet()
+            : platform::ViewController("none")
+        {
+        }
+    } quiet;
+    auto other = std::make_shared<ads::InterstitialAd>();
+    other->setAdUnitID("glassgauge-house-interstitial");
+    other->setDelegate(&quiet);
+    other->loadRequest(ads::AdRequest::request());
+    advance(0);
+    ASSERT_TRUE(other->isReady());
+    vc().introAdDidLoad(other.get());
+    EXPECT_TRUE(other->isReady());
+    EXPECT_EQ(fullScreenAdsShown().size(), 1u);
+
+    // Its close control takes it away and shows the tool again.
+    Rect close = shown[0]->closeRect();
+    screen().tap({ close.midX(), close.midY() });
+    EXPECT_TRUE(fullScreenAdsShown().empty());
+    EXPECT_EQ(screen().pixelAt({ 10, 240 }), kToolBlue);
+}
+
+TEST_F(AdPlacements, AFailedBannerNeverShowsAndChangesNothingOnScreen)
+{
+    for (const char* unit : { "", "no-such-unit", "glassgauge-house-interstitial" }) {
+        TearDown();
+        SetUp();
+        writeInfo({ { "BannerUnitID", unit }, { "InterstitialUnitID", "" } });
+        launch();
+        advanceTo(9.9);
+        auto before = frameBytes();
+        advanceTo(30);
+        ASSERT_TRUE(Ads::banner(vc())) << unit;
+        EXPECT_EQ(Ads::banner(vc())->superview(), nullptr) << unit;
+        EXPECT_TRUE(bannersOnMainScreen().empty()) << unit;
+        EXPECT_TRUE(frameBytes() == before) << unit;
+    }
+}
+
+TEST_F(AdPlacements, TheBannerSlidesDownAndFadesInOverOneSecondThenGetsItsCloseButton)
+{
+    launchWithBannerOnly();
+    advanceTo(10);
+    auto banner = Ads::banner(vc());
+    ASSERT_TRUE(banner);
+    EXPECT_TRUE(sameRect(banner->bounds(), Rect::make(0, 0, 320, 50)));
+    EXPECT_EQ(banner->autoresizingMask(), unsigned(AutoresizingFlexibleWidth));
+    ASSERT_EQ(banner->superview(), &mainView());
+    EXPECT_EQ(mainView().subviews().back(), banner);
+
+    // The default curve of block animations (ease in and out), from y -25 and alpha 0.
+    struct Moment {
+        double t;
+    } moments[] = { { 0.0 }, { 0.25 }, { 0.5 }, { 0.75 }, { 0.99 } };
+    for (auto& m : moments) {
+        advanceTo(10 + m.t);
+        float v = static_cast<float>(animationCurveValue(AnimationCurveEaseInOut, m.t));
+        EXPECT_NEAR(banner->center().y, -25.0f + 50.0f * v, 1e-3f) << m.t;
+        EXPECT_NEAR(banner->alpha(), v, 1e-4f) << m.t;
+        EXPECT_EQ(banner->center().x, 160.0f) << m.t;
+        EXPECT_TRUE(closeButtons(*banner).empty()) << m.t;
+    }
+    advanceTo(11.0);
+    advance(0.02); // the completion runs on a turn of the loop after the end
+    EXPECT_EQ(banner->center(), (Point { 160, 25 }));
+    EXPECT_EQ(banner->alpha(), 1.0f);
+    auto buttons = closeButtons(*banner);
+    ASSERT_EQ(buttons.size(), 1u);
+    EXPECT_TRUE(sameRect(buttons[0]->frame(), Rect::make(295, 0, 24, 24)));
+    ASSERT_TRUE(buttons[0]->image());
+    EXPECT_EQ(buttons[0]->image()->size(), (Size { 24, 24 }));
+    EXPECT_EQ(buttons[0]->buttonType(), ButtonType::Custom);
+
+    EXPECT_EQ(screen().pixelAt({ 4, 4 }), kBannerBlue);
+    EXPECT_EQ(screen().pixelAt({ 4, 54 }), kToolBlue);
+    screen().writePNG(testing::TempDir() + "main-screen-banner.png");
+
+    // Its close button, pressed as a user presses it, takes the banner away.
+    testing_support::CommandRecorder browser;
+    tapView(*buttons[0]);
+    EXPECT_EQ(banner->superview(), nullptr);
+    EXPECT_EQ(banner->delegate(), nullptr);
+    EXPECT_EQ(screen().pixelAt({ 4, 4 }), kToolBlue);
+    EXPECT_TRUE(browser.commands.empty());
+}
+
+TEST_F(AdPlacements, ABannerBeforeTheFirstToolIsZeroWideAndItsCloseButtonAtMinus25)
+{
+    launchWithBannerOnly(InterfaceOrientationPortrait, false);
+    advanceTo(12);
+    auto banner = Ads::banner(vc());
+    ASSERT_TRUE(banner);
+    EXPECT_EQ(Ads::winW(vc()), 0.0f);
+    EXPECT_TRUE(sameRect(banner->frame(), Rect::make(0, 0, 0, 50)));
+    auto buttons = closeButtons(*banner);
+    ASSERT_EQ(buttons.size(), 1u);
+    EXPECT_TRUE(sameRect(buttons[0]->frame(), Rect::make(-25, 0, 24, 24)));
+}
+
+TEST_F(AdPlacements, TheCloseButtonTakesWinWAsItIsWhenTheSlideEnds)
+{
+    launchWithBannerOnly(InterfaceOrientationLandscapeLeft);
+    advanceTo(10.3);
+    auto banner = Ads::banner(vc());
+    ASSERT_TRUE(banner);
+    EXPECT_EQ(banner->frame().size, (Size { 480, 50 }));
+    // Turned upright during the slide: the tool is rebuilt 320 wide before the button is made.
+    Device::currentDevice().setOrientation(InterfaceOrientationPortrait);
+    m_app->postOrientationChange();
+    advanceTo(11.1);
+    EXPECT_EQ(Ads::winW(vc()), 320.0f);
+    auto buttons = closeButtons(*banner);
+    ASSERT_EQ(buttons.size(), 1u);
+    EXPECT_TRUE(sameRect(buttons[0]->frame(), Rect::make(295, 0, 24, 24)));
+}
+
+TEST_F(AdPlacements, AfterACloseFurtherLoadsOfThatBannerChangeNothing)
+{
+    launchWithBannerOnly();
+    advanceTo(11.1);
+    auto banner = Ads::banner(vc());
+    ASSERT_TRUE(banner);
+    tapView(*closeButtons(*banner).at(0));
+    auto closed = frameBytes();
+
+    banner->loadRequest(ads::AdRequest::request());
+    banner->loadRequest(ads::AdRequest::request());
+    advance(3);
+    EXPECT_EQ(banner->superview(), nullptr);
+    EXPECT_EQ(closeButtons(*banner).size(), 1u);
+    EXPECT_TRUE(frameBytes() == closed);
+}
+
+TEST_F(AdPlacements, ARepeatedBannerLoadedReportSlidesItInAgainAndAddsOneMoreCloseButton)
+{
+    launchWithBannerOnly();
+    advanceTo(11.1);
+    auto banner = Ads::banner(vc());
+    ASSERT_TRUE(banner);
+    ASSERT_EQ(closeButtons(*banner).size(), 1u);
+
+    banner->loadRequest(ads::AdRequest::request());
+    advance(0);
+    double start = screen().now();
+    EXPECT_EQ(banner->center(), (Point { 160, -25 }));
+    EXPECT_EQ(banner->alpha(), 0.0f);
+    EXPECT_EQ(mainView().subviews().back(), banner);
+    EXPECT_EQ(bannersOnMainScreen().size(), 1u);
+    advanceTo(start + 0.5);
+    EXPECT_NEAR(banner->center().y, 0.0f, 1e-3f);
+    EXPECT_NEAR(banner->alpha(), 0.5f, 1e-4f);
+    advanceTo(start + 1.1);
+    EXPECT_EQ(banner->center(), (Point { 160, 25 }));
+    auto buttons = closeButtons(*banner);
+    ASSERT_EQ(buttons.size(), 2u);
+    EXPECT_EQ(buttons[0]->frame(), buttons[1]->frame());
+    ASSERT_TRUE(buttons[1]->image());
+    EXPECT_EQ(buttons[1]->image()->size(), (Size { 24, 24 }));
+
+    // The earlier button closes the banner just as the later one would.
+    buttons[0]->sendActionsForControlEvents(ControlEventTouchUpInside);
+    EXPECT_EQ(banner->superview(), nullptr);
+}
+
+TEST_F(AdPlacements, ABannerClickOpensItsAddressInTheBrowser)
+{
+    launchWithBannerOnly();
+    advanceTo(11.1);
+    testing_support::CommandRecorder browser;
+    screen().tap({ 100, 25 });
+    EXPECT_EQ(browser.openedURLs(), (std::vector<std::string> { "https://example.org/glassgauge" }));
+}
+
+TEST_F(AdPlacements, EmptyUnitIdentifiersTurnTheAdvertisementsOff)
+{
+    writeInfo({ { "BannerUnitID", "" }, { "InterstitialUnitID", "" } });
+    launch();
+    advanceTo(0.6);
+    auto before = frameBytes();
+    advanceTo(20);
+    EXPECT_TRUE(fullScreenAdsShown().empty());
+    EXPECT_TRUE(bannersOnMainScreen().empty());
+    EXPECT_TRUE(frameBytes() == before);
+}
