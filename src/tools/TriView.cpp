@@ -8,7 +8,7 @@
 using namespace platform;
 
 TriView::TriView(Rect frame)
-    : HandleToolView(frame, 0.6f, 0.2f)
+    : CornerToolView(frame)
 {
     radius = 250.0f;
     float w = frame.size.width, h = frame.size.height;
@@ -17,31 +17,9 @@ TriView::TriView(Rect frame)
     center[1] = { w / 2.0f + radius / 2.0f, h / 2.0f + radius / 2.0f };
     center[2] = { w / 2.0f, h / 2.0f - radius / 2.0f };
 
-    Action<Button*> touchDown(this, &TriView::updateActiveButton);
-    for (int k = 0; k < 3; ++k) {
-        auto handle = makeHandle(center[k], true, k, touchDown);
-        buttons.push_back(handle);
-        addSubview(handle);
-        lastPoint[k] = endPoint[k] = center[k];
-
-        auto side = makeLabel({ 120, 20 }, 12.0f, Color::whiteColor());
-        labels.push_back(side);
-        addSubview(side);
-
-        auto angle = makeLabel({ 120, 20 }, 14.0f, Color::yellowColor());
-        angles.push_back(angle);
-        addSubview(angle);
-    }
+    buildCorners(Action<Button*>(this, &TriView::updateActiveButton));
     addDoubleTap({ this, [this](GestureRecognizer*) { select2Points(); } });
     locked = false;
-}
-
-std::vector<HandleToolView::HandleSlot> TriView::handleSlots()
-{
-    std::vector<HandleSlot> slots;
-    for (size_t k = 0; k < buttons.size(); ++k)
-        slots.push_back({ buttons[k].get(), &center[k], &lastPoint[k], &endPoint[k] });
-    return slots;
 }
 
 void TriView::drawRect(Rect rect)
@@ -49,12 +27,7 @@ void TriView::drawRect(Rect rect)
     GraphicsContext& context = *currentGraphicsContext();
     drawPrologue(context, rect);
 
-    // The last line meets the first without a close-path, so the dash simply ends at corner 0.
-    context.moveTo(buttons[0]->center());
-    context.addLineTo(buttons[1]->center());
-    context.addLineTo(buttons[2]->center());
-    context.addLineTo(buttons[0]->center());
-    context.strokePath();
+    strokeOutline(context);
 
     for (size_t i = 0; i < labels.size(); ++i) {
         // The base is labelled below its line and the other two sides above theirs, so all
