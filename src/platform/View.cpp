@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
 namespace platform {
 
@@ -401,11 +402,10 @@ void View::render(cairo_t* cr, float scale)
     cairo_restore(cr);
 }
 
-void View::addDeviceBoxToDamage(cairo_t* cr, Rect r)
+// The whole pixels that a rectangle in user space covers on the device, one more each side for
+// antialiasing; nothing where the corners have no usable value.
+static std::optional<PixelRect> devicePixelBox(cairo_t* cr, Rect r)
 {
-    FrameDamage* damage = FrameDamage::current();
-    if (!damage)
-        return;
     double xs[] = { r.minX(), r.maxX(), r.maxX(), r.minX() };
     double ys[] = { r.minY(), r.minY(), r.maxY(), r.maxY() };
     double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
@@ -414,14 +414,22 @@ void View::addDeviceBoxToDamage(cairo_t* cr, Rect r)
         cairo_user_to_device(cr, &x, &y);
         x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
     }
-    if (!(x1 >= x0) || !(y1 >= y0) || x0 < -1e8 || y0 < -1e8 || x1 > 1e8 || y1 > 1e8) {
-        damage->addAll();
-        return;
-    }
-    // A pixel of antialiasing either side.
+    if (!(x1 >= x0) || !(y1 >= y0) || x0 < -1e8 || y0 < -1e8 || x1 > 1e8 || y1 > 1e8)
+        return std::nullopt;
     int ix0 = static_cast<int>(std::floor(x0)) - 1, iy0 = static_cast<int>(std::floor(y0)) - 1;
     int ix1 = static_cast<int>(std::ceil(x1)) + 1, iy1 = static_cast<int>(std::ceil(y1)) + 1;
-    damage->add({ ix0, iy0, ix1 - ix0, iy1 - iy0 });
+    return PixelRect { ix0, iy0, ix1 - ix0, iy1 - iy0 };
+}
+
+void View::addDeviceBoxToDamage(cairo_t* cr, Rect r)
+{
+    FrameDamage* damage = FrameDamage::current();
+    if (!damage)
+        return;
+    if (auto box = devicePixelBox(cr, r))
+        damage->add(*box);
+    else
+        damage->addAll();
 }
 
 bool View::drawsWithinBounds() const
@@ -440,23 +448,15 @@ bool View::drawsWithinBounds() const
 
 void View::clipToDeviceBox(cairo_t* cr, Rect r)
 {
-    double xs[] = { r.minX(), r.maxX(), r.maxX(), r.minX() };
-    double ys[] = { r.minY(), r.minY(), r.maxY(), r.maxY() };
-    double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
-    for (int i = 0; i < 4; ++i) {
-        double x = xs[i], y = ys[i];
-        cairo_user_to_device(cr, &x, &y);
-        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
-    }
-    if (!(x1 >= x0) || !(y1 >= y0) || x0 < -1e8 || y0 < -1e8 || x1 > 1e8 || y1 > 1e8)
+    auto box = devicePixelBox(cr, r);
+    if (!box)
         return;
-    // Whole pixels, one more each side for antialiasing, so the clip stays a plain rectangle.
+    // Whole pixels, so the clip stays a plain rectangle.
     cairo_matrix_t user;
     cairo_get_matrix(cr, &user);
     cairo_identity_matrix(cr);
     cairo_new_path(cr);
-    cairo_rectangle(cr, std::floor(x0) - 1, std::floor(y0) - 1, std::ceil(x1) - std::floor(x0) + 2,
-        std::ceil(y1) - std::floor(y0) + 2);
+    cairo_rectangle(cr, box->x, box->y, box->width, box->height);
     cairo_clip(cr);
     cairo_set_matrix(cr, &user);
 }
