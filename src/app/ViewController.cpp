@@ -15,6 +15,8 @@
 #include "platform/RunLoop.h"
 
 #include <climits>
+#include <functional>
+#include <optional>
 #include <cmath>
 
 using platform::AffineTransform;
@@ -273,44 +275,34 @@ void ViewController::showMenuClick(Button* sender)
         return;
     // Every step holds the controller until the loop lets the step go.
     auto self = strongSelf();
+    // One stage of a sequence: the panel scales (and fades, where an alpha is given) on its curve,
+    // then `next` runs whether or not the stage ran to its end.
+    auto stage = [self](double duration, platform::AnimationCurve curve, float scale, std::optional<float> alpha,
+                     std::function<void(bool)> next) {
+        View::animate(
+            duration,
+            [self, curve, scale, alpha] {
+                View::setAnimationCurve(curve);
+                self->menuView->setTransform(AffineTransform::makeScale(scale, scale));
+                if (alpha)
+                    self->menuView->setAlpha(*alpha);
+            },
+            std::move(next));
+    };
     if (menuView->isHidden()) {
         menuView->setTransform(AffineTransform::makeScale(0.0f, 0.0f));
         menuView->setHidden(false);
         menuView->setAlpha(0.0f);
-        View::animate(
-            0.25,
-            [self] {
-                View::setAnimationCurve(platform::AnimationCurveEaseOut);
-                self->menuView->setTransform(AffineTransform::makeScale(1.2f, 1.2f));
-                self->menuView->setAlpha(1.0f);
-            },
-            [self](bool) {
-                View::animate(
-                    0.15,
-                    [self] {
-                        View::setAnimationCurve(platform::AnimationCurveEaseInOut);
-                        self->menuView->setTransform(AffineTransform::makeScale(1.0f, 1.0f));
-                    },
-                    [](bool) {});
-            });
+        // Swell out of the pointer's tip, then settle to full size.
+        stage(0.25, platform::AnimationCurveEaseOut, 1.2f, 1.0f, [stage](bool) {
+            stage(0.15, platform::AnimationCurveEaseInOut, 1.0f, std::nullopt, [](bool) {});
+        });
     } else {
-        View::animate(
-            0.15,
-            [self] {
-                View::setAnimationCurve(platform::AnimationCurveEaseOut);
-                self->menuView->setTransform(AffineTransform::makeScale(1.2f, 1.2f));
-                self->menuView->setAlpha(1.0f);
-            },
-            [self](bool) {
-                View::animate(
-                    0.25,
-                    [self] {
-                        View::setAnimationCurve(platform::AnimationCurveEaseInOut);
-                        self->menuView->setTransform(AffineTransform::makeScale(0.0f, 0.0f));
-                        self->menuView->setAlpha(0.0f);
-                    },
-                    [self](bool) { self->menuView->setHidden(true); });
-            });
+        // Swell from wherever it is, then shrink into the tip and hide.
+        stage(0.15, platform::AnimationCurveEaseOut, 1.2f, 1.0f, [self, stage](bool) {
+            stage(0.25, platform::AnimationCurveEaseInOut, 0.0f, 0.0f,
+                [self](bool) { self->menuView->setHidden(true); });
+        });
     }
 }
 
