@@ -15,9 +15,9 @@
 #include "platform/RunLoop.h"
 
 #include <climits>
+#include <cmath>
 #include <functional>
 #include <optional>
-#include <cmath>
 
 using platform::AffineTransform;
 using platform::Color;
