@@ -14,6 +14,9 @@ CairoContext::CairoContext(cairo_t* cairo)
     // The platform's defaults: 1-point lines, butt caps, mitre joins, solid strokes.
     cairo_set_line_width(m_cairo, 1.0);
     cairo_new_path(m_cairo);
+    // Curves flattened to within a quarter of a device pixel look the same and stroke faster:
+    // a dashed circle across the screen is hundreds of dashes.
+    cairo_set_tolerance(m_cairo, 0.25);
 }
 
 void CairoContext::setShouldAntialias(bool on)
