@@ -1,5 +1,6 @@
 #include "LineView.h"
 #include "platform/RecordingContext.h"
+#include "support/ToolChecks.h"
 #include "support/ToolHarness.h"
 
 #include <cmath>
@@ -7,11 +8,12 @@
 
 using namespace platform;
 using testing_support::DeviceScope;
+using testing_support::expectOutlinePrelude;
+using testing_support::expectPlaced;
+using testing_support::recordDrawing;
 using testing_support::ToolHarness;
 
 namespace {
-
-float rotationDegrees(const View& v) { return std::atan2(v.transform().b, v.transform().a) * 180.0f / 3.14159265f; }
 
 // Moves the selected right handle by (dx, dy) with a drag that starts well away from it.
 void dragBy(ToolHarness<LineView>& h, float dx, float dy)
@@ -61,9 +63,7 @@ TEST(LineView, LabelTextCentreAndRotation)
         h.frame();
         const Label& label = *h.tool->measurementLabel();
         EXPECT_EQ(label.text(), c.text);
-        EXPECT_NEAR(label.center().x, c.center.x, 1e-3f);
-        EXPECT_NEAR(label.center().y, c.center.y, 1e-3f);
-        EXPECT_NEAR(rotationDegrees(label), c.rotation, 1e-3f);
+        expectPlaced(label, c.center, c.rotation);
         EXPECT_EQ(label.frame().size.width > 0, true);
         EXPECT_EQ(label.bounds().size, (Size { 120, 20 }));
         EXPECT_EQ(label.unknownGlyphsCount(), 0) << "a glyph would show as a box";
@@ -96,10 +96,7 @@ TEST(LineView, DrawingPassOrderAndArguments)
     line.updateLineColor(Color::whiteColor(), Color::blackColor());
     line.updateLineWidth(3);
     RecordingContext context;
-    {
-        GraphicsContextScope scope(context);
-        line.drawRect(line.bounds());
-    }
+    recordDrawing(line, context);
     auto names = context.names();
     std::vector<std::string> expected { "setFillColor", "fillRect", "setLineWidth", "setStrokeColor", "setLineDash",
         "moveTo", "addLineTo", "strokePath", "setStrokeColor", "setLineDash" };
@@ -111,11 +108,7 @@ TEST(LineView, DrawingPassOrderAndArguments)
     EXPECT_EQ(names, expected);
 
     auto& cmds = context.commands();
-    EXPECT_EQ(cmds[0].color, Color::blackColor());
-    EXPECT_EQ(cmds[1].args, (std::vector<float> { 0, 0, 320, 480 }));
-    EXPECT_EQ(cmds[2].args, (std::vector<float> { 3 }));
-    EXPECT_EQ(cmds[3].color, Color::whiteColor());
-    EXPECT_EQ(cmds[4].args, (std::vector<float> { 0, 2, 6, 3 }));
+    expectOutlinePrelude(context, Color::blackColor(), { 320, 480 }, 3, Color::whiteColor());
     // The dashed line runs from the right handle to the left one.
     EXPECT_EQ(cmds[5].args, (std::vector<float> { 220, 240 }));
     EXPECT_EQ(cmds[6].args, (std::vector<float> { 100, 240 }));

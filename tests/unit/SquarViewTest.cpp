@@ -52,9 +52,7 @@ TEST(SquarView, InitialSquareAndItsLabels)
             EXPECT_EQ(corner(h, k), corners[k]);
             const Label& side = *h.tool->sideLabels()[k];
             EXPECT_EQ(side.text(), std::string(c.length) + angles[k]);
-            EXPECT_NEAR(side.center().x, centers[k].x, 1e-3f);
-            EXPECT_NEAR(side.center().y, centers[k].y, 1e-3f);
-            EXPECT_NEAR(rotationDegrees(side), rotations[k], 1e-3f);
+            expectPlaced(side, centers[k], rotations[k]);
             EXPECT_EQ(side.unknownGlyphsCount(), 0) << side.text();
             // The corner labels are never filled or moved from the top left of the area.
             const Label& angle = *h.tool->angleLabels()[k];
@@ -70,29 +68,8 @@ TEST(SquarView, NewViewHandlesLabelsAndStacking)
     SquarView square(Rect::make(0, 0, 320, 480));
     EXPECT_EQ(square.pointsPerInch(), 132.0f);
     EXPECT_FALSE(square.isLocked());
-    ASSERT_EQ(square.handles().size(), 4u);
-    ASSERT_EQ(square.subviews().size(), 12u);
-    for (size_t k = 0; k < 4; ++k) {
-        SCOPED_TRACE(k);
-        const Button& handle = *square.handles()[k];
-        EXPECT_TRUE(handle.isSelected());
-        EXPECT_EQ(handle.tag(), static_cast<int>(k));
-        EXPECT_EQ(handle.backgroundColor(), Color::colorWithWhite(1, 0.6f));
-        EXPECT_EQ(handle.bounds().size, (Size { 30, 30 }));
-        EXPECT_EQ(handle.layer().cornerRadius(), 15.0f);
-        EXPECT_EQ(square.subviews()[3 * k], square.handles()[k]);
-        EXPECT_EQ(square.subviews()[3 * k + 1], square.sideLabels()[k]);
-        EXPECT_EQ(square.subviews()[3 * k + 2], square.angleLabels()[k]);
-        EXPECT_EQ(square.sideLabels()[k]->font().size, 12.0f);
-        EXPECT_EQ(square.sideLabels()[k]->textColor(), Color::whiteColor());
-        EXPECT_EQ(square.angleLabels()[k]->font().size, 14.0f);
-        EXPECT_EQ(square.angleLabels()[k]->textColor(), Color::yellowColor());
-    }
-    ASSERT_EQ(square.gestureRecognizers().size(), 1u);
-    auto* tap = dynamic_cast<TapGestureRecognizer*>(square.gestureRecognizers()[0].get());
-    ASSERT_NE(tap, nullptr);
-    EXPECT_EQ(tap->numberOfTapsRequired(), 2);
-    EXPECT_EQ(tap->numberOfTouchesRequired(), 1);
+    expectCornersStacked(square, 4);
+    expectOnlyADoubleTap(square);
 }
 
 TEST(SquarView, DrawingPassStrokesOneOpenOutline)
@@ -102,20 +79,13 @@ TEST(SquarView, DrawingPassStrokesOneOpenOutline)
     square.updateLineColor(Color::redColor(), Color::blackColor());
     square.updateLineWidth(5);
     RecordingContext context;
-    {
-        GraphicsContextScope scope(context);
-        square.drawRect(square.bounds());
-    }
+    recordDrawing(square, context);
     std::vector<std::string> expected { "setFillColor", "fillRect", "setLineWidth", "setStrokeColor", "setLineDash",
         "moveTo", "addLineTo", "addLineTo", "addLineTo", "addLineTo", "strokePath" };
     EXPECT_EQ(context.names(), expected);
     auto& cmds = context.commands();
     ASSERT_EQ(cmds.size(), expected.size());
-    EXPECT_EQ(cmds[0].color, Color::blackColor());
-    EXPECT_EQ(cmds[1].args, (std::vector<float> { 0, 0, 320, 480 }));
-    EXPECT_EQ(cmds[2].args, (std::vector<float> { 5 }));
-    EXPECT_EQ(cmds[3].color, Color::redColor());
-    EXPECT_EQ(cmds[4].args, (std::vector<float> { 0, 2, 6, 3 }));
+    expectOutlinePrelude(context, Color::blackColor(), { 320, 480 }, 5, Color::redColor());
     const std::vector<float> path[] = { { 60, 140 }, { 260, 140 }, { 260, 340 }, { 60, 340 }, { 60, 140 } };
     for (size_t i = 0; i < 5; ++i)
         EXPECT_EQ(cmds[5 + i].args, path[i]) << i;
@@ -123,14 +93,9 @@ TEST(SquarView, DrawingPassStrokesOneOpenOutline)
 
 namespace {
 
-struct Move {
-    size_t corner;
-    Point to;
-};
-
 struct SideCase {
     const char* what;
-    std::vector<Move> moves;
+    std::vector<CornerMove> moves;
     size_t side;
     const char* text;
     Point center;
@@ -164,14 +129,11 @@ TEST(SquarView, SideAnglesAndPlacesFollowTheCorners)
         DeviceScope device(UserInterfaceIdiomPhone);
         ToolHarness<SquarView> h;
         deselectAll(h);
-        for (const auto& m : c.moves)
-            moveCorner(h, m.corner, m.to);
+        moveCorners(h, c.moves);
         h.frame();
         const Label& side = *h.tool->sideLabels()[c.side];
         EXPECT_EQ(side.text(), c.text);
-        EXPECT_NEAR(side.center().x, c.center.x, 1e-3f);
-        EXPECT_NEAR(side.center().y, c.center.y, 1e-3f);
-        EXPECT_NEAR(rotationDegrees(side), c.rotation, 1e-3f);
+        expectPlaced(side, c.center, c.rotation);
         EXPECT_EQ(side.unknownGlyphsCount(), 0) << side.text();
         for (auto& angle : h.tool->angleLabels())
             EXPECT_TRUE(angle->text().empty());

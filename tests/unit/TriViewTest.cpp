@@ -68,9 +68,7 @@ TEST(TriView, InitialTriangleAndItsLabels)
             EXPECT_EQ(corner(h, k), corners[k]);
             const Label& side = *h.tool->sideLabels()[k];
             EXPECT_EQ(side.text(), c.sides[k]);
-            EXPECT_NEAR(side.center().x, sideCenters[k].x, 1e-3f);
-            EXPECT_NEAR(side.center().y, sideCenters[k].y, 1e-3f);
-            EXPECT_NEAR(rotationDegrees(side), sideRotations[k], 1e-3f);
+            expectPlaced(side, sideCenters[k], sideRotations[k]);
             const Label& angle = *h.tool->angleLabels()[k];
             EXPECT_EQ(angle.text(), interior[k]);
             EXPECT_EQ(angle.center(), corners[k]);
@@ -88,37 +86,19 @@ TEST(TriView, NewViewHandlesLabelsAndStacking)
     EXPECT_EQ(tri.pointsPerInch(), 163.0f);
     EXPECT_FALSE(tri.isLocked());
     EXPECT_EQ(tri.metric(), 0);
-    ASSERT_EQ(tri.handles().size(), 3u);
-    ASSERT_EQ(tri.subviews().size(), 9u);
+    // Each corner's handle, then its side label, then its angle label above both.
+    expectCornersStacked(tri, 3);
     for (size_t k = 0; k < 3; ++k) {
         SCOPED_TRACE(k);
-        const Button& handle = *tri.handles()[k];
-        EXPECT_TRUE(handle.isSelected());
-        EXPECT_EQ(handle.tag(), static_cast<int>(k));
-        EXPECT_EQ(handle.backgroundColor(), Color::colorWithWhite(1, 0.6f));
-        EXPECT_EQ(handle.bounds().size, (Size { 30, 30 }));
-        EXPECT_EQ(handle.layer().cornerRadius(), 15.0f);
-        // Each corner's handle, then its side label, then its angle label above both.
-        EXPECT_EQ(tri.subviews()[3 * k], tri.handles()[k]);
-        EXPECT_EQ(tri.subviews()[3 * k + 1], tri.sideLabels()[k]);
-        EXPECT_EQ(tri.subviews()[3 * k + 2], tri.angleLabels()[k]);
         const Label& side = *tri.sideLabels()[k];
         const Label& angle = *tri.angleLabels()[k];
         EXPECT_TRUE(side.text().empty());
         EXPECT_EQ(side.bounds().size, (Size { 120, 20 }));
-        EXPECT_EQ(side.font().size, 12.0f);
-        EXPECT_EQ(side.textColor(), Color::whiteColor());
         EXPECT_EQ(angle.bounds().size, (Size { 120, 20 }));
-        EXPECT_EQ(angle.font().size, 14.0f);
-        EXPECT_EQ(angle.textColor(), Color::yellowColor());
         EXPECT_EQ(angle.textAlignment(), TextAlignment::Center);
         EXPECT_FALSE(angle.isUserInteractionEnabled()) << "a handle under its angle label must still take touches";
     }
-    ASSERT_EQ(tri.gestureRecognizers().size(), 1u);
-    auto* tap = dynamic_cast<TapGestureRecognizer*>(tri.gestureRecognizers()[0].get());
-    ASSERT_NE(tap, nullptr);
-    EXPECT_EQ(tap->numberOfTapsRequired(), 2);
-    EXPECT_EQ(tap->numberOfTouchesRequired(), 1);
+    expectOnlyADoubleTap(tri);
 }
 
 TEST(TriView, DrawingPassStrokesOneOpenOutline)
@@ -128,21 +108,14 @@ TEST(TriView, DrawingPassStrokesOneOpenOutline)
     tri.updateLineColor(Color::whiteColor(), Color::blackColor());
     tri.updateLineWidth(3);
     RecordingContext context;
-    {
-        GraphicsContextScope scope(context);
-        tri.drawRect(tri.bounds());
-    }
+    recordDrawing(tri, context);
     // Back to corner 0 by a line, not a close-path; nothing is filled or stroked after it.
     std::vector<std::string> expected { "setFillColor", "fillRect", "setLineWidth", "setStrokeColor", "setLineDash",
         "moveTo", "addLineTo", "addLineTo", "addLineTo", "strokePath" };
     EXPECT_EQ(context.names(), expected);
     auto& cmds = context.commands();
     ASSERT_EQ(cmds.size(), expected.size());
-    EXPECT_EQ(cmds[0].color, Color::blackColor());
-    EXPECT_EQ(cmds[1].args, (std::vector<float> { 0, 0, 320, 480 }));
-    EXPECT_EQ(cmds[2].args, (std::vector<float> { 3 }));
-    EXPECT_EQ(cmds[3].color, Color::whiteColor());
-    EXPECT_EQ(cmds[4].args, (std::vector<float> { 0, 2, 6, 3 }));
+    expectOutlinePrelude(context, Color::blackColor(), { 320, 480 }, 3, Color::whiteColor());
     EXPECT_EQ(cmds[5].args, (std::vector<float> { 35, 365 }));
     EXPECT_EQ(cmds[6].args, (std::vector<float> { 285, 365 }));
     EXPECT_EQ(cmds[7].args, (std::vector<float> { 160, 115 }));
@@ -151,14 +124,9 @@ TEST(TriView, DrawingPassStrokesOneOpenOutline)
 
 namespace {
 
-struct Move {
-    size_t corner;
-    Point to;
-};
-
 struct ShapeCase {
     const char* what;
-    std::vector<Move> moves;
+    std::vector<CornerMove> moves;
     const char* sides[3];
     const char* interior[3];
     Point sideCenters[3];
@@ -198,16 +166,13 @@ TEST(TriView, SidesAnglesAndPlacesFollowTheCorners)
         SCOPED_TRACE(c.what);
         DeviceScope device(UserInterfaceIdiomPhone);
         ToolHarness<TriView> h;
-        for (const auto& m : c.moves)
-            moveCorner(h, m.corner, m.to);
+        moveCorners(h, c.moves);
         h.frame();
         for (size_t i = 0; i < 3; ++i) {
             SCOPED_TRACE("side " + std::to_string(i));
             const Label& side = *h.tool->sideLabels()[i];
             EXPECT_EQ(side.text(), c.sides[i]);
-            EXPECT_NEAR(side.center().x, c.sideCenters[i].x, 1e-3f);
-            EXPECT_NEAR(side.center().y, c.sideCenters[i].y, 1e-3f);
-            EXPECT_NEAR(rotationDegrees(side), c.sideRotations[i], 1e-3f);
+            expectPlaced(side, c.sideCenters[i], c.sideRotations[i]);
             const Label& angle = *h.tool->angleLabels()[i];
             EXPECT_EQ(unsignedNan(angle.text()), c.interior[i]);
             EXPECT_EQ(angle.center(), corner(h, i));
@@ -237,7 +202,7 @@ TEST(TriView, ZeroLengthSideKeepsItsLabelWhereItLastStood)
 {
     struct Case {
         const char* what;
-        std::vector<Move> moves;
+        std::vector<CornerMove> moves;
         const char* sides[3];
         const char* interior[3];
     } cases[] = {
@@ -256,8 +221,7 @@ TEST(TriView, ZeroLengthSideKeepsItsLabelWhereItLastStood)
             before[i] = h.tool->sideLabels()[i]->center();
             rotationBefore[i] = rotationDegrees(*h.tool->sideLabels()[i]);
         }
-        for (const auto& m : c.moves)
-            moveCorner(h, m.corner, m.to);
+        moveCorners(h, c.moves);
         h.frame();
         for (size_t i = 0; i < 3; ++i) {
             SCOPED_TRACE("side " + std::to_string(i));
