@@ -1,5 +1,5 @@
 #include "BoltView.h"
-#include "support/FigureToolScreen.h"
+#include "support/ScriptedFigureTest.h"
 
 #include "platform/GraphicsContext.h"
 #include "platform/RecordingContext.h"
@@ -10,43 +10,15 @@
 #include <limits>
 
 using namespace platform;
-using testing_support::ScriptedPinch;
+using testing_support::PinchStep;
 
 namespace {
 
-class BoltViewTest : public ::testing::Test {
+class BoltViewTest : public testing_support::ScriptedFigureTest<BoltView> {
 protected:
-    std::shared_ptr<BoltView> makeBolt(const char* padModel = nullptr, int metric = 0)
+    static std::shared_ptr<BoltView> makeBolt(const char* padModel = nullptr, int metric = 0)
     {
-        // The density is fixed as the tool is made.
-        auto device = testing_support::deviceFor(padModel);
-        auto bolt = std::make_shared<BoltView>(Rect::make(0, 0, 320, 480));
-        bolt->updateLineColor(Color::whiteColor(), Color::blackColor());
-        bolt->updateLineWidth(2);
-        bolt->updateMetric(metric);
-        return bolt;
-    }
-
-    static void draw(BoltView& bolt, RecordingContext& context)
-    {
-        GraphicsContextScope scope(context);
-        bolt.drawRect(bolt.bounds());
-    }
-
-    static void draw(BoltView& bolt)
-    {
-        RecordingContext context;
-        draw(bolt, context);
-    }
-
-    static void pinchStep(BoltView& bolt, int state, Point p0, Point p1, int touches = 2)
-    {
-        pinch.set(state, p0, p1, touches);
-        bolt.handlePinch(&pinch);
-    }
-    static void pinchStep(BoltView& bolt, int state, float distance, int touches = 2)
-    {
-        pinchStep(bolt, state, { 0, 0 }, { distance, 0 }, touches);
+        return makeTool(padModel, metric);
     }
 
     // A whole pinch from the committed 40 to `radius`, committed.
@@ -56,11 +28,7 @@ protected:
         pinchStep(bolt, 2, static_cast<float>(radius));
         pinchStep(bolt, 3, static_cast<float>(radius));
     }
-
-    static ScriptedPinch pinch;
 };
-
-ScriptedPinch BoltViewTest::pinch;
 
 TEST_F(BoltViewTest, InitialHexagonCornersAndLabels)
 {
@@ -203,12 +171,6 @@ TEST_F(BoltViewTest, DrawingPassOrderAndArguments)
     EXPECT_EQ(cmds[21].args, (std::vector<float> { 2 }));
 }
 
-struct PinchStep {
-    int state;
-    float distance;
-    int touches;
-};
-
 struct PinchCase {
     const char* name;
     std::vector<PinchStep> steps;
@@ -233,8 +195,7 @@ TEST_F(BoltViewTest, PinchArithmetic)
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto bolt = makeBolt();
-        for (auto& step : c.steps)
-            pinchStep(*bolt, step.state, step.distance, step.touches);
+        pinchSteps(*bolt, c.steps);
         EXPECT_EQ(bolt->figureRadius(), c.radius);
         EXPECT_EQ(bolt->committedRadius(), c.committed);
     }

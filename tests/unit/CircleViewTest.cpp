@@ -1,5 +1,5 @@
 #include "CircleView.h"
-#include "support/FigureToolScreen.h"
+#include "support/ScriptedFigureTest.h"
 
 #include "platform/GraphicsContext.h"
 #include "platform/RecordingContext.h"
@@ -9,47 +9,17 @@
 #include <limits>
 
 using namespace platform;
-using testing_support::ScriptedPinch;
+using testing_support::PinchStep;
 
 namespace {
 
-class CircleViewTest : public ::testing::Test {
+class CircleViewTest : public testing_support::ScriptedFigureTest<CircleView> {
 protected:
-    // A new circle as the shell makes one: on a phone unless a pad model is given.
-    std::shared_ptr<CircleView> makeCircle(const char* padModel = nullptr, int metric = 0)
+    static std::shared_ptr<CircleView> makeCircle(const char* padModel = nullptr, int metric = 0)
     {
-        // The density is fixed as the tool is made.
-        auto device = testing_support::deviceFor(padModel);
-        auto circle = std::make_shared<CircleView>(Rect::make(0, 0, 320, 480));
-        circle->updateLineColor(Color::whiteColor(), Color::blackColor());
-        circle->updateLineWidth(2);
-        circle->updateMetric(metric);
-        return circle;
+        return makeTool(padModel, metric);
     }
-
-    static void draw(CircleView& circle, RecordingContext& context)
-    {
-        GraphicsContextScope scope(context);
-        circle.drawRect(circle.bounds());
-    }
-
-    static void draw(CircleView& circle)
-    {
-        RecordingContext context;
-        draw(circle, context);
-    }
-
-    // Calls the pinch action as the recogniser would, with the fingers `distance` points apart.
-    static void pinchStep(CircleView& circle, int state, float distance, int touches = 2)
-    {
-        pinch.set(state, { 0, 0 }, { distance, 0 }, touches);
-        circle.handlePinch(&pinch);
-    }
-
-    static ScriptedPinch pinch;
 };
-
-ScriptedPinch CircleViewTest::pinch;
 
 struct InitialReading {
     const char* padModel;
@@ -214,13 +184,6 @@ TEST_F(CircleViewTest, RadiusZeroShowsZerosAndOverlappingUpperLabels)
     EXPECT_EQ(context.commands()[5].args[2], 0.0f);
 }
 
-// One pinch step: the state, the finger distance and the touch count the recogniser reports.
-struct PinchStep {
-    int state;
-    float distance;
-    int touches;
-};
-
 struct PinchCase {
     const char* name;
     std::vector<PinchStep> steps;
@@ -251,8 +214,7 @@ TEST_F(CircleViewTest, PinchArithmetic)
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto circle = makeCircle();
-        for (auto& step : c.steps)
-            pinchStep(*circle, step.state, step.distance, step.touches);
+        pinchSteps(*circle, c.steps);
         EXPECT_EQ(circle->figureRadius(), c.radius);
         EXPECT_EQ(circle->committedRadius(), c.committed);
     }
