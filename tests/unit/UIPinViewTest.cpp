@@ -38,6 +38,22 @@ std::vector<Step> drawingOf(UIPinView& pin, Rect rect, RecordingContext* keep = 
     return steps;
 }
 
+// The panel's pass: antialiased, both colours and the line width set, then `path` from a new
+// path start, filled.
+std::vector<Step> filledOutline(std::vector<Step> path)
+{
+    std::vector<Step> steps {
+        { "setShouldAntialias", { 1 } },
+        { "setStrokeColor", {} },
+        { "setFillColor", {} },
+        { "setLineWidth", { 3 } },
+        { "beginPath", {} },
+    };
+    steps.insert(steps.end(), path.begin(), path.end());
+    steps.push_back({ "fillPath", {} });
+    return steps;
+}
+
 void expectSteps(const std::vector<Step>& actual, const std::vector<Step>& expected)
 {
     ASSERT_EQ(actual.size(), expected.size());
@@ -84,12 +100,7 @@ TEST(UIPinView, DrawsTheCalloutOutlineWithTheShellsValues)
 
     RecordingContext context;
     auto steps = drawingOf(pin, pin.bounds(), &context);
-    expectSteps(steps, {
-        { "setShouldAntialias", { 1 } },
-        { "setStrokeColor", {} },
-        { "setFillColor", {} },
-        { "setLineWidth", { 3 } },
-        { "beginPath", {} },
+    expectSteps(steps, filledOutline({
         { "moveTo", { 10, 0 } },
         { "addLineTo", { 214, 0 } },
         { "addCurveTo", { 219, 0, 224, 5, 224, 10 } },
@@ -102,8 +113,7 @@ TEST(UIPinView, DrawsTheCalloutOutlineWithTheShellsValues)
         { "addCurveTo", { 5, 224, 0, 219, 0, 214 } },
         { "addLineTo", { 0, 10 } },
         { "addCurveTo", { 0, 5, 5, 0, 10, 0 } },
-        { "fillPath", {} },
-    });
+    }));
     ASSERT_EQ(context.commands().size(), 18u);
     EXPECT_EQ(context.commands()[1].color, line);
     EXPECT_EQ(context.commands()[2].color, white);
@@ -114,12 +124,7 @@ TEST(UIPinView, ZeroRadiusGivesSharpCornersAndOnlyTheRectSizeCounts)
     UIPinView pin(Rect::make(0, 0, 100, 60));
     // The rectangle's origin is not used: the panel is always drawn whole from (0, 0).
     auto steps = drawingOf(pin, Rect::make(30, 40, 100, 60));
-    expectSteps(steps, {
-        { "setShouldAntialias", { 1 } },
-        { "setStrokeColor", {} },
-        { "setFillColor", {} },
-        { "setLineWidth", { 3 } },
-        { "beginPath", {} },
+    expectSteps(steps, filledOutline({
         { "moveTo", { 0, 0 } },
         { "addLineTo", { 100, 0 } },
         { "addCurveTo", { 100, 0, 100, 0, 100, 0 } },
@@ -132,8 +137,7 @@ TEST(UIPinView, ZeroRadiusGivesSharpCornersAndOnlyTheRectSizeCounts)
         { "addCurveTo", { 0, 45, 0, 45, 0, 45 } },
         { "addLineTo", { 0, 0 } },
         { "addCurveTo", { 0, 0, 0, 0, 0, 0 } },
-        { "fillPath", {} },
-    });
+    }));
 }
 
 TEST(UIPinView, PinPointNeverMovesThePin)
