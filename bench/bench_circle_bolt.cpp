@@ -4,10 +4,9 @@
 #include "BoltView.h"
 #include "CircleView.h"
 
-#include "platform/CairoContext.h"
-#include "platform/Device.h"
+#include "ToolBenchSupport.h"
+
 #include "platform/GestureRecognizer.h"
-#include "platform/backend/Headless.h"
 
 #include <benchmark/benchmark.h>
 #include <cairo.h>
@@ -23,12 +22,7 @@ template<class Tool>
 std::shared_ptr<Tool> makeTool()
 {
     Device::currentDevice().reset();
-    Device::currentDevice().setUserInterfaceIdiom(UserInterfaceIdiomPhone);
-    auto tool = std::make_shared<Tool>(Rect::make(0, 0, kWidth, kHeight));
-    tool->updateLineColor(Color::whiteColor(), Color::colorWithRed(0, 160 / 255.0f, 1, 1));
-    tool->updateLineWidth(2);
-    tool->updateMetric(0);
-    return tool;
+    return bench::makeTool<Tool>({ kWidth, kHeight });
 }
 
 // Sets a tool's radius as a two-finger pinch from 0 to `radius` points apart would.

@@ -1,8 +1,7 @@
 // The line tool's drawing pass, and a touch move through to a presented frame, at 1080p and 4K.
 // Run with a display (or under xvfb-run) to include presenting to a real SDL window.
 #include "LineView.h"
-#include "platform/CairoContext.h"
-#include "platform/Device.h"
+#include "ToolBenchSupport.h"
 #include "platform/RunLoop.h"
 #include "platform/backend/Headless.h"
 #include "platform/backend/SdlBackend.h"
@@ -14,50 +13,19 @@ using namespace platform;
 
 namespace {
 
-std::shared_ptr<LineView> makeLine(Size size)
-{
-    Device::currentDevice().setUserInterfaceIdiom(UserInterfaceIdiomPhone);
-    auto line = std::make_shared<LineView>(Rect { { 0, 0 }, size });
-    line->updateLineColor(Color::whiteColor(), Color::colorWithRed(0, 160 / 255.0f, 1, 1));
-    line->updateLineWidth(2);
-    line->updateMetric(0);
-    return line;
-}
+std::shared_ptr<LineView> makeLine(Size size) { return bench::makeTool<LineView>(size); }
 
 void BM_LineDrawPass(benchmark::State& state)
 {
-    Size size { float(state.range(0)), float(state.range(1)) };
-    auto line = makeLine(size);
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, state.range(0), state.range(1));
-    for (auto _ : state) {
-        cairo_t* cr = cairo_create(surface);
-        {
-            CairoContext context(cr);
-            GraphicsContextScope scope(context);
-            line->drawRect(line->bounds());
-        }
-        cairo_destroy(cr);
-        cairo_surface_flush(surface);
-    }
-    cairo_surface_destroy(surface);
+    auto line = makeLine(bench::argumentSize(state));
+    bench::drawPasses(state, *line);
 }
 BENCHMARK(BM_LineDrawPass)->Args({ 1920, 1080 })->Args({ 3840, 2160 })->Unit(benchmark::kMillisecond);
 
 // Touch event, drawing pass, compositing into the frame: everything but the upload.
 void BM_LineTouchMoveToComposite(benchmark::State& state)
 {
-    Size size { float(state.range(0)), float(state.range(1)) };
-    HeadlessScreen screen(size);
-    auto window = std::make_shared<Window>(Rect { { 0, 0 }, size });
-    window->addSubview(makeLine(size));
-    screen.setWindow(window);
-    screen.renderFrame();
-    window->touchDown(1, { 100, 100 }, 0);
-    int i = 0;
-    for (auto _ : state) {
-        window->touchMoved(1, { 100.0f + float(i++ % 200), 100 }, 0);
-        benchmark::DoNotOptimize(screen.renderFrame());
-    }
+    bench::touchMovesToComposite(state, makeLine(bench::argumentSize(state)));
 }
 BENCHMARK(BM_LineTouchMoveToComposite)->Args({ 1920, 1080 })->Args({ 3840, 2160 })->Unit(benchmark::kMillisecond);
 
@@ -68,7 +36,7 @@ void BM_LineTouchMoveToPresentedFrame(benchmark::State& state)
         state.SkipWithError("no display: run under xvfb-run to measure presenting");
         return;
     }
-    Size size { float(state.range(0)), float(state.range(1)) };
+    Size size = bench::argumentSize(state);
     // SDL's video starts once per process.
     static SdlBackend backend;
     static std::string initError;
