@@ -8,6 +8,7 @@
 #include "platform/RunLoop.h"
 #include "platform/UserDefaults.h"
 #include "platform/backend/Headless.h"
+#include "support/TemporaryDirectory.h"
 
 #include <filesystem>
 #include <fstream>
@@ -41,9 +42,8 @@ protected:
 
     void SetUp() override
     {
-        char pattern[] = "/tmp/glassgauge-shell.XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_home = pattern;
+        ASSERT_FALSE(m_temporary.path().empty());
+        m_home = m_temporary.path().string();
         setenv("XDG_CONFIG_HOME", m_home.c_str(), 1);
         platform::UserDefaults::resetStandardUserDefaults();
         platform::NotificationCenter::defaultCenter().reset();
@@ -59,7 +59,6 @@ protected:
         platform::UserDefaults::resetStandardUserDefaults();
         platform::NotificationCenter::defaultCenter().reset();
         platform::Device::currentDevice().reset();
-        std::filesystem::remove_all(m_home);
     }
 
     std::string settingsPath() const { return m_home + "/glassgauge/defaults.json"; }
@@ -123,6 +122,7 @@ protected:
 
     ToolView* tool() { return Inspect::activeView(vc()).get(); }
 
+    testing_support::TemporaryDirectory m_temporary { "glassgauge-shell" };
     std::string m_home;
     std::unique_ptr<platform::HeadlessScreen> m_screen;
     std::shared_ptr<AppDelegate> m_delegate;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Browser.h"
+#include "support/TemporaryDirectory.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -65,31 +66,6 @@ private:
     }
     std::string m_name;
     std::optional<std::string> m_old;
-};
-
-// A fresh folder under the system's temporary one, removed with everything in it afterwards.
-class TemporaryDirectory {
-public:
-    TemporaryDirectory()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "glassgauge-test.XXXXXX").string();
-        char* made = mkdtemp(pattern.data());
-        if (made)
-            m_path = made;
-    }
-    ~TemporaryDirectory()
-    {
-        std::error_code ignored;
-        if (!m_path.empty())
-            std::filesystem::remove_all(m_path, ignored);
-    }
-    TemporaryDirectory(const TemporaryDirectory&) = delete;
-    TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
-
-    const std::filesystem::path& path() const { return m_path; }
-
-private:
-    std::filesystem::path m_path;
 };
 
 }

@@ -1,5 +1,6 @@
 #include "platform/Label.h"
 #include "platform/LayoutFile.h"
+#include "support/TemporaryDirectory.h"
 
 #include <filesystem>
 #include <fstream>
@@ -11,9 +12,8 @@ class LayoutFileTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/glassgauge-layout.XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
+        ASSERT_FALSE(temporary.path().empty());
+        dir = temporary.path().string();
         connections.outlets["panel"] = [this](const std::shared_ptr<View>& v) { return panel = v, true; };
         connections.outlets["button"] = [this](const std::shared_ptr<View>& v) {
             button = std::dynamic_pointer_cast<Button>(v);
@@ -21,7 +21,6 @@ protected:
         };
         connections.actions["press:"] = Action<Button*>([this](Button* b) { pressed.push_back(b->tag()); });
     }
-    void TearDown() override { std::filesystem::remove_all(dir); }
 
     LoadedLayout load(const std::string& text)
     {
@@ -38,6 +37,7 @@ protected:
         return "no error";
     }
 
+    testing_support::TemporaryDirectory temporary { "glassgauge-layout" };
     std::string dir;
     LayoutConnections connections;
     std::shared_ptr<View> panel;

@@ -1,4 +1,5 @@
 #include "platform/UserDefaults.h"
+#include "support/TemporaryDirectory.h"
 
 #include <algorithm>
 #include <csignal>
@@ -17,12 +18,10 @@ class UserDefaultsTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/glassgauge-defaults.XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
+        ASSERT_FALSE(temporary.path().empty());
+        dir = temporary.path().string();
         path = dir + "/glassgauge/defaults.json";
     }
-    void TearDown() override { fs::remove_all(dir); }
 
     void write(const std::string& text)
     {
@@ -45,6 +44,7 @@ protected:
         return out;
     }
 
+    testing_support::TemporaryDirectory temporary { "glassgauge-defaults" };
     std::string dir;
     std::string path;
 };
