@@ -1,5 +1,6 @@
 #include "platform/CairoContext.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -58,10 +59,55 @@ void CairoContext::applyColor(const OptionalColor& color)
     cairo_set_source_rgba(m_cairo, color->red, color->green, color->blue, color->alpha);
 }
 
+// Grows the ink box by a user-space box, taken to device pixels.
+void CairoContext::addInk(double x0, double y0, double x1, double y1)
+{
+    double xs[] = { x0, x1, x1, x0 }, ys[] = { y0, y0, y1, y1 };
+    for (int i = 0; i < 4; ++i) {
+        double x = xs[i], y = ys[i];
+        cairo_user_to_device(m_cairo, &x, &y);
+        if (!std::isfinite(x) || !std::isfinite(y)) {
+            m_ink.bounded = false;
+            return;
+        }
+        if (m_ink.empty) {
+            m_ink.x0 = m_ink.x1 = x, m_ink.y0 = m_ink.y1 = y;
+            m_ink.empty = false;
+        }
+        m_ink.x0 = std::min(m_ink.x0, x), m_ink.x1 = std::max(m_ink.x1, x);
+        m_ink.y0 = std::min(m_ink.y0, y), m_ink.y1 = std::max(m_ink.y1, y);
+    }
+}
+
+// The current path's box, grown by `outset` user units for line width, joins and caps.
+void CairoContext::addPathInk(double outset)
+{
+    double x0, y0, x1, y1;
+    cairo_path_extents(m_cairo, &x0, &y0, &x1, &y1);
+    addInk(x0 - outset, y0 - outset, x1 + outset, y1 + outset);
+}
+
 void CairoContext::fillRect(Rect r)
 {
     if (!m_fill || !finite(r.origin) || !finite(r.size.width) || !finite(r.size.height))
         return;
+    bool first = !m_painted;
+    m_painted = true;
+    if (first && m_fill->alpha >= 1) {
+        cairo_surface_t* target = cairo_get_target(m_cairo);
+        double x0 = r.origin.x, y0 = r.origin.y, x1 = r.origin.x + r.size.width, y1 = r.origin.y + r.size.height;
+        cairo_user_to_device(m_cairo, &x0, &y0);
+        cairo_user_to_device(m_cairo, &x1, &y1);
+        bool whole = cairo_surface_get_type(target) == CAIRO_SURFACE_TYPE_IMAGE && std::min(x0, x1) <= 0
+            && std::min(y0, y1) <= 0 && std::max(x0, x1) >= cairo_image_surface_get_width(target)
+            && std::max(y0, y1) >= cairo_image_surface_get_height(target);
+        if (whole)
+            m_ink.baseFill = m_fill;
+        else
+            addInk(r.origin.x, r.origin.y, r.origin.x + r.size.width, r.origin.y + r.size.height);
+    } else {
+        addInk(r.origin.x, r.origin.y, r.origin.x + r.size.width, r.origin.y + r.size.height);
+    }
     cairo_save(m_cairo);
     cairo_new_path(m_cairo);
     cairo_rectangle(m_cairo, r.origin.x, r.origin.y, r.size.width, r.size.height);
@@ -126,6 +172,9 @@ void CairoContext::closePath()
 void CairoContext::strokePath()
 {
     if (m_stroke && m_hasPath) {
+        // Mitre joins reach up to ten half-widths out; a pixel more for antialiasing.
+        m_painted = true;
+        addPathInk(cairo_get_line_width(m_cairo) * 5 + 1);
         applyColor(m_stroke);
         cairo_stroke(m_cairo);
     }
@@ -135,6 +184,8 @@ void CairoContext::strokePath()
 void CairoContext::fillPath()
 {
     if (m_fill && m_hasPath) {
+        m_painted = true;
+        addPathInk(1);
         applyColor(m_fill);
         cairo_fill(m_cairo);
     }
@@ -156,6 +207,8 @@ void CairoContext::drawPath(PathDrawingMode mode)
         return;
     case PathDrawingMode::FillStroke:
         if (m_fill && m_hasPath) {
+            m_painted = true;
+            addPathInk(1);
             applyColor(m_fill);
             cairo_fill_preserve(m_cairo);
         }

@@ -13,6 +13,16 @@ class CairoContext final : public GraphicsContext {
 public:
     explicit CairoContext(cairo_t*);
 
+    // What a drawing pass put on its surface: an opaque fill of the whole surface first (when it
+    // began so), and the device-pixel box that holds everything drawn after it.
+    struct Ink {
+        OptionalColor baseFill;
+        bool bounded { true };
+        bool empty { true };
+        double x0 { 0 }, y0 { 0 }, x1 { 0 }, y1 { 0 };
+    };
+    const Ink& ink() const { return m_ink; }
+
     void setShouldAntialias(bool) override;
     void setFillColor(const OptionalColor&) override;
     void setStrokeColor(const OptionalColor&) override;
@@ -31,11 +41,15 @@ public:
 
 private:
     void applyColor(const OptionalColor&);
+    void addInk(double x0, double y0, double x1, double y1);
+    void addPathInk(double outset);
 
     cairo_t* m_cairo;
     OptionalColor m_fill;
     OptionalColor m_stroke;
     bool m_hasPath { false };
+    bool m_painted { false };
+    Ink m_ink;
 };
 
 }

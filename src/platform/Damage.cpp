@@ -33,6 +33,14 @@ static PixelRect unite(const PixelRect& a, const PixelRect& b)
 
 void FrameDamage::add(PixelRect r)
 {
+    merge(m_rects, r);
+    merge(m_overlays, r);
+}
+
+void FrameDamage::addCopied(PixelRect r) { merge(m_rects, r); }
+
+void FrameDamage::merge(std::vector<PixelRect>& rects, PixelRect r) const
+{
     int x0 = std::max(0, r.x), y0 = std::max(0, r.y);
     int x1 = std::min(m_width, r.maxX()), y1 = std::min(m_height, r.maxY());
     if (x0 >= x1 || y0 >= y1)
@@ -40,18 +48,18 @@ void FrameDamage::add(PixelRect r)
     PixelRect clipped { x0, y0, x1 - x0, y1 - y0 };
     // Fold it into what it touches, and keep folding until nothing touches.
     for (;;) {
-        auto it = std::find_if(m_rects.begin(), m_rects.end(), [&](auto& e) { return touches(e, clipped); });
-        if (it == m_rects.end())
+        auto it = std::find_if(rects.begin(), rects.end(), [&](auto& e) { return touches(e, clipped); });
+        if (it == rects.end())
             break;
         clipped = unite(*it, clipped);
-        m_rects.erase(it);
+        rects.erase(it);
     }
-    m_rects.push_back(clipped);
-    if (m_rects.size() > kMaxRects) {
-        PixelRect all = m_rects.front();
-        for (auto& e : m_rects)
+    rects.push_back(clipped);
+    if (rects.size() > kMaxRects) {
+        PixelRect all = rects.front();
+        for (auto& e : rects)
             all = unite(all, e);
-        m_rects = { all };
+        rects = { all };
     }
 }
 

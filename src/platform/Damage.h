@@ -27,9 +27,19 @@ public:
     static FrameDamage* current();
 
     bool previousFrameValid() const { return m_previousValid; }
+    // Something drawn over the frame's base layer: it changed these pixels this frame, and they
+    // differ from the base until the base is copied over them again.
     void add(PixelRect);
     void addAll() { add({ 0, 0, m_width, m_height }); }
+    // Base-layer pixels copied where they differed from the last frame.
+    void addCopied(PixelRect);
     const std::vector<PixelRect>& rects() const { return m_rects; }
+    const std::vector<PixelRect>& overlays() const { return m_overlays; }
+
+    // What was drawn over the base in the last frame: outside it, and outside what the base's
+    // own drawing changed, the target already shows the base.
+    void setPreviousOverlays(std::vector<PixelRect> overlays) { m_previousOverlays = std::move(overlays); }
+    const std::vector<PixelRect>& previousOverlays() const { return m_previousOverlays; }
 
 private:
     static constexpr size_t kMaxRects = 8;
@@ -37,7 +47,11 @@ private:
     int m_width;
     int m_height;
     bool m_previousValid;
+    void merge(std::vector<PixelRect>&, PixelRect) const;
+
     std::vector<PixelRect> m_rects;
+    std::vector<PixelRect> m_overlays;
+    std::vector<PixelRect> m_previousOverlays;
     FrameDamage* m_outer;
 };
 

@@ -493,7 +493,9 @@ size_t View::coveringSubviewIndex() const
 
 // Copies an opaque backing row by row when it lands on whole pixels of an image target with
 // nothing clipped; pixman's general path is markedly slower for full-screen copies.
-static bool copyPixelAligned(cairo_t* cr, cairo_surface_t* source)
+// `changedRows`: the source rows [first, last) that its drawing changed since it was last copied
+// (empty when it was not drawn again), or nothing when that is not known.
+static bool copyPixelAligned(cairo_t* cr, cairo_surface_t* source, std::optional<std::pair<int, int>> changedRows)
 {
     cairo_surface_t* target = cairo_get_group_target(cr);
     if (target != cairo_get_target(cr) || cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE)
@@ -526,13 +528,35 @@ static bool copyPixelAligned(cairo_t* cr, cairo_surface_t* source)
     size_t rowBytes = static_cast<size_t>(x1 - x0) * 4;
     FrameDamage* damage = FrameDamage::current();
     bool skipEqualRows = damage && damage->previousFrameValid() && format == CAIRO_FORMAT_RGB24;
+    // The base layer of the frame: what lies over it is drawn after it, every frame.
+    bool base = x0 == 0 && y0 == 0 && x1 == tw && y1 == th && ox == 0 && oy == 0;
+    std::vector<char> rows;
+    if (base && skipEqualRows && changedRows) {
+        // NOTE: Only rows that the base's drawing changed, or that something covered in the last
+        // frame, can differ from the base; the others are not even compared.
+        rows.assign(static_cast<size_t>(th), 0);
+        auto mark = [&](int from, int to) {
+            for (int y = std::max(0, from); y < std::min(th, to); ++y)
+                rows[static_cast<size_t>(y)] = 1;
+        };
+        mark(changedRows->first, changedRows->second);
+        for (auto& r : damage->previousOverlays())
+            mark(r.y, r.maxY());
+    } else if (damage && !base) {
+        // Over the base, this copy is an overlay the next frame must restore.
+        damage->add({ x0, y0, x1 - x0, y1 - y0 });
+    }
     int bandStart = -1;
     auto closeBand = [&](int y) {
         if (bandStart >= 0 && damage)
-            damage->add({ x0, bandStart, x1 - x0, y - bandStart });
+            damage->addCopied({ x0, bandStart, x1 - x0, y - bandStart });
         bandStart = -1;
     };
     for (int y = y0; y < y1; ++y) {
+        if (!rows.empty() && !rows[static_cast<size_t>(y)]) {
+            closeBand(y);
+            continue;
+        }
         auto* d = reinterpret_cast<uint32_t*>(dst + static_cast<ptrdiff_t>(y) * dstStride) + x0;
         auto* srow = reinterpret_cast<const uint32_t*>(src + static_cast<ptrdiff_t>(y - static_cast<int>(oy)) * srcStride)
             + (x0 - static_cast<int>(ox));
@@ -554,6 +578,40 @@ static bool copyPixelAligned(cairo_t* cr, cairo_surface_t* source)
     closeBand(y1);
     cairo_surface_mark_dirty_rectangle(target, x0, y0, x1 - x0, y1 - y0);
     return true;
+}
+
+// A pass that fills the whole backing with the same opaque colour as the pass before it changes
+// only the rows where either pass drew anything else.
+void View::noteRedrawnRows(const CairoContext::Ink& ink, bool fresh, int height)
+{
+    std::optional<std::pair<int, int>> rows;
+    if (ink.bounded && ink.baseFill) {
+        int from = ink.empty ? 0 : static_cast<int>(std::floor(std::max(-1.0, ink.y0))) - 1;
+        int to = ink.empty ? 0 : static_cast<int>(std::ceil(std::min(double(height) + 1, ink.y1))) + 1;
+        rows = std::pair { from, std::max(from, to) };
+    }
+    bool comparable = !fresh && rows && m_lastInkRows && m_lastBaseFill == ink.baseFill;
+    std::optional<std::pair<int, int>> changed;
+    if (comparable) {
+        auto [a0, a1] = *m_lastInkRows;
+        auto [b0, b1] = *rows;
+        if (a0 >= a1)
+            changed = std::pair { b0, b1 };
+        else if (b0 >= b1)
+            changed = std::pair { a0, a1 };
+        else
+            changed = std::pair { std::min(a0, b0), std::max(a1, b1) };
+    }
+    // Anything not yet copied stays owed: two passes between copies add up.
+    if (!changed || !m_changedRows)
+        m_changedRows = std::nullopt;
+    else if (m_changedRows->first >= m_changedRows->second)
+        m_changedRows = changed;
+    else
+        m_changedRows = std::pair { std::min(m_changedRows->first, changed->first),
+            std::max(m_changedRows->second, changed->second) };
+    m_lastInkRows = rows;
+    m_lastBaseFill = ink.baseFill;
 }
 
 bool View::renderBacking(cairo_t* cr, float scale)
@@ -590,6 +648,7 @@ bool View::renderBacking(cairo_t* cr, float scale)
             CairoContext context(bc);
             GraphicsContextScope scope(context);
             drawRect(m_bounds);
+            noteRedrawnRows(context.ink(), fresh, height);
         }
         cairo_destroy(bc);
         cairo_surface_mark_dirty(m_backing);
@@ -602,10 +661,11 @@ bool View::renderBacking(cairo_t* cr, float scale)
     cairo_save(cr);
     cairo_translate(cr, m_bounds.origin.x, m_bounds.origin.y);
     cairo_scale(cr, 1.0 / scale, 1.0 / scale);
-    if (m_backingOpaque && copyPixelAligned(cr, m_backing)) {
+    if (m_backingOpaque && copyPixelAligned(cr, m_backing, std::exchange(m_changedRows, std::pair { 0, 0 }))) {
         cairo_restore(cr);
         return false;
     }
+    m_changedRows = std::nullopt;
     cairo_set_source_surface(cr, m_backing, 0, 0);
     if (m_backingOpaque) {
         // Opaque pixels replace what is below: a copy, not a blend.

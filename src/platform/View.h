@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/CairoContext.h"
 #include "platform/Color.h"
 #include "platform/Geometry.h"
 #include "platform/Object.h"
@@ -8,6 +9,8 @@
 #include <cairo.h>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -151,6 +154,7 @@ private:
 
     // Returns whether it painted the backing (rather than copying it row by row).
     bool renderBacking(cairo_t*, float pixelScale);
+    void noteRedrawnRows(const CairoContext::Ink&, bool fresh, int height);
     static void addDeviceBoxToDamage(cairo_t*, Rect);
     // Whether every visible subview, and theirs, lies inside this view's bounds.
     bool drawsWithinBounds() const;
@@ -183,6 +187,11 @@ private:
     int m_backingWidth { 0 };
     int m_backingHeight { 0 };
     bool m_backingOpaque { false };
+    // Rows of the backing drawn anew since it was last copied row by row ({0, 0}: none;
+    // nothing: not known), and what the last pass drew over its background.
+    std::optional<std::pair<int, int>> m_changedRows;
+    std::optional<std::pair<int, int>> m_lastInkRows;
+    OptionalColor m_lastBaseFill;
 };
 
 // Fills a rounded rectangle path, the way a layer with a corner radius shows its background.

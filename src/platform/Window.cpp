@@ -49,7 +49,9 @@ std::vector<PixelRect> Window::renderInto(cairo_surface_t* surface, float pixelS
     bool sameTarget = data && data == m_lastTarget && width == m_lastWidth && height == m_lastHeight
         && pixelScale == m_lastScale;
     FrameDamage damage(width, height, sameTarget);
-    if (!sameTarget)
+    if (sameTarget)
+        damage.setPreviousOverlays(m_lastOverlays);
+    else
         damage.addAll();
     cairo_t* cr = cairo_create(surface);
     if (coveringSubviewIndex() == kNotCovered && !coveredByContent()) {
@@ -66,6 +68,7 @@ std::vector<PixelRect> Window::renderInto(cairo_surface_t* surface, float pixelS
     m_lastWidth = width;
     m_lastHeight = height;
     m_lastScale = pixelScale;
+    m_lastOverlays = damage.overlays();
     return damage.rects();
 }
 
@@ -80,6 +83,23 @@ bool Window::coveredByContent() const
             return true;
     }
     return false;
+}
+
+void Window::renderSnapshotInto(cairo_surface_t* surface, float pixelScale)
+{
+    auto target = m_lastTarget;
+    int width = m_lastWidth, height = m_lastHeight;
+    float scale = m_lastScale;
+    auto overlays = m_lastOverlays;
+    bool needed = m_needsComposite;
+    m_lastTarget = nullptr;
+    renderInto(surface, pixelScale);
+    m_lastTarget = target;
+    m_lastWidth = width;
+    m_lastHeight = height;
+    m_lastScale = scale;
+    m_lastOverlays = std::move(overlays);
+    m_needsComposite = needed;
 }
 
 template<class Fn>

@@ -41,6 +41,9 @@ public:
     // Composites the whole tree into `surface` at `pixelScale` pixels per point and returns the
     // pixel rectangles that differ from the last frame composited there.
     std::vector<PixelRect> renderInto(cairo_surface_t* surface, float pixelScale);
+    // Composites the whole tree into another surface, leaving what the window knows of its own
+    // target's last frame as it was.
+    void renderSnapshotInto(cairo_surface_t* surface, float pixelScale);
     // The target no longer holds the last frame (it was exposed or recreated).
     void forgetLastFrame() { m_lastTarget = nullptr; }
 
@@ -66,6 +69,7 @@ private:
     int m_lastWidth { 0 };
     int m_lastHeight { 0 };
     float m_lastScale { 0 };
+    std::vector<PixelRect> m_lastOverlays;
     bool m_needsComposite { true };
     std::function<void()> m_onNeedsComposite;
     std::map<int, TrackedTouch> m_touches;

@@ -199,11 +199,9 @@ TEST_F(LineGestures, FramesBuiltOnTheLastOneMatchFreshFramesAndReportWhatChanged
         std::vector<PixelRect> damage = h.window->renderInto(h.screen.surface(), 1);
         auto incremental = pixels(h.screen.surface());
         cairo_surface_t* fresh = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 320, 480);
-        h.window->renderInto(fresh, 1);
+        h.window->renderSnapshotInto(fresh, 1);
         EXPECT_EQ(incremental, pixels(fresh));
         cairo_surface_destroy(fresh);
-        h.window->forgetLastFrame();
-        h.window->renderInto(h.screen.surface(), 1); // back onto the headless surface
         for (int y = 0; y < 480; ++y)
             for (int x = 0; x < 320; ++x) {
                 size_t i = size_t(y) * 320 + size_t(x);
