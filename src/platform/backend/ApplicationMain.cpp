@@ -6,6 +6,7 @@
 #include "platform/backend/Headless.h"
 #include "platform/backend/SdlBackend.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -78,8 +79,9 @@ static int runApplication(int argc, char** argv, DelegateFactory& factory, std::
     if (options.size) {
         points = *options.size;
     } else {
+        // Whole pixels: a screen that ends inside a pixel leaves a half-painted row at its edge.
         Size pixels = backend.displayPixels();
-        points = { pixels.width * 0.9f / scale, pixels.height * 0.9f / scale };
+        points = { std::round(pixels.width * 0.9f) / scale, std::round(pixels.height * 0.9f) / scale };
     }
     Device::currentDevice().setScreenSize(points);
     if (!backend.openWindow({ points, scale }, error)) {
