@@ -1,4 +1,5 @@
 #include "LineView.h"
+#include "support/FrameChecks.h"
 #include "support/ToolHarness.h"
 
 #include <gtest/gtest.h>
@@ -170,52 +171,15 @@ TEST_F(LineGestures, NothingIsDrawnWhileNothingChanges)
     h.screen.touchUp(1, { 41, 40 });
 }
 
-namespace {
-
-std::vector<uint32_t> pixels(cairo_surface_t* s)
-{
-    cairo_surface_flush(s);
-    int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
-    std::vector<uint32_t> out;
-    for (int y = 0; y < h; ++y) {
-        auto* row = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s));
-        for (int x = 0; x < w; ++x)
-            out.push_back(row[x] & 0xFFFFFF);
-    }
-    return out;
-}
-
-}
-
 TEST_F(LineGestures, FramesBuiltOnTheLastOneMatchFreshFramesAndReportWhatChanged)
 {
     // Each step: the incremental frame equals a frame composited from nothing, and every
     // pixel that changed lies in the reported damage.
     Point moves[] = { { 30, 0 }, { 0, 60 }, { -200, -100 }, { 5, 5 }, { 0, 0 } };
-    auto previous = pixels(h.screen.surface());
     for (Point m : moves) {
         h.screen.drag({ 160, 400 }, { 160 + m.x, 400 + m.y });
         ASSERT_TRUE(h.window->needsComposite() || (m.x == 0 && m.y == 0));
-        std::vector<PixelRect> damage = h.window->renderInto(h.screen.surface(), 1);
-        auto incremental = pixels(h.screen.surface());
-        cairo_surface_t* fresh = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 320, 480);
-        h.window->renderSnapshotInto(fresh, 1);
-        EXPECT_EQ(incremental, pixels(fresh));
-        cairo_surface_destroy(fresh);
-        for (int y = 0; y < 480; ++y)
-            for (int x = 0; x < 320; ++x) {
-                size_t i = size_t(y) * 320 + size_t(x);
-                if (incremental[i] == previous[i])
-                    continue;
-                bool inside = false;
-                for (auto& r : damage)
-                    inside |= x >= r.x && x < r.maxX() && y >= r.y && y < r.maxY();
-                ASSERT_TRUE(inside) << "changed pixel (" << x << ", " << y << ") not reported";
-            }
-        int area = 0;
-        for (auto& r : damage)
-            area += r.width * r.height;
+        long area = testing_support::expectFrameMatchesAFreshOne(*h.window, h.screen.surface());
         EXPECT_LT(area, 320 * 480 / 2) << "a handle move is not a whole new frame";
-        previous = incremental;
     }
 }

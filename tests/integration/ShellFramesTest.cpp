@@ -1,4 +1,5 @@
 #include "ShellFixture.h"
+#include "support/FrameChecks.h"
 
 #include <cairo.h>
 #include <functional>
@@ -9,51 +10,12 @@ using namespace platform;
 
 namespace {
 
-std::vector<uint32_t> pixelsOf(cairo_surface_t* s)
-{
-    cairo_surface_flush(s);
-    int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
-    std::vector<uint32_t> out;
-    for (int y = 0; y < h; ++y) {
-        auto* row = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s));
-        for (int x = 0; x < w; ++x)
-            out.push_back(row[x] & 0xFFFFFF);
-    }
-    return out;
-}
-
 class ShellFrames : public ShellTest {
 protected:
-    // Composites the next frame on top of the last one, as the window does, and checks it
-    // against a frame composited from nothing, and that what changed was reported.
     void expectFrameMatchesAFreshOne(const char* what)
     {
         SCOPED_TRACE(what);
-        Window& window = *app().keyWindow();
-        cairo_surface_t* target = screen().surface();
-        auto before = pixelsOf(target);
-        std::vector<PixelRect> damage = window.renderInto(target, 1);
-        auto incremental = pixelsOf(target);
-        int w = cairo_image_surface_get_width(target), h = cairo_image_surface_get_height(target);
-        cairo_surface_t* fresh = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
-        window.renderSnapshotInto(fresh, 1);
-        auto whole = pixelsOf(fresh);
-        cairo_surface_destroy(fresh);
-        ASSERT_EQ(incremental.size(), whole.size());
-        size_t wrong = 0, unreported = 0;
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                size_t i = size_t(y) * size_t(w) + size_t(x);
-                wrong += incremental[i] != whole[i];
-                if (incremental[i] == before[i])
-                    continue;
-                bool inside = false;
-                for (auto& r : damage)
-                    inside |= x >= r.x && x < r.maxX() && y >= r.y && y < r.maxY();
-                unreported += !inside;
-            }
-        EXPECT_EQ(wrong, 0u) << "pixels that differ from a fresh frame";
-        EXPECT_EQ(unreported, 0u) << "changed pixels outside the reported damage";
+        testing_support::expectFrameMatchesAFreshOne(*app().keyWindow(), screen().surface());
     }
 };
 

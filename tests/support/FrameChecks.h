@@ -1,0 +1,59 @@
+#pragma once
+
+#include "platform/Window.h"
+
+#include <cairo.h>
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace testing_support {
+
+// The surface's pixels as 0xRRGGBB, row by row.
+inline std::vector<uint32_t> pixelsOf(cairo_surface_t* s)
+{
+    cairo_surface_flush(s);
+    int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+    std::vector<uint32_t> out;
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s) + y * cairo_image_surface_get_stride(s));
+        for (int x = 0; x < w; ++x)
+            out.push_back(row[x] & 0xFFFFFF);
+    }
+    return out;
+}
+
+// Composites the next frame onto `target` on top of the last one, as the window does, and checks
+// that it equals a frame composited from nothing and that every pixel it changed lies in the
+// damage it reported. Returns the reported area in pixels.
+inline long expectFrameMatchesAFreshOne(platform::Window& window, cairo_surface_t* target)
+{
+    auto before = pixelsOf(target);
+    std::vector<platform::PixelRect> damage = window.renderInto(target, 1);
+    auto incremental = pixelsOf(target);
+    int w = cairo_image_surface_get_width(target), h = cairo_image_surface_get_height(target);
+    cairo_surface_t* fresh = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+    window.renderSnapshotInto(fresh, 1);
+    auto whole = pixelsOf(fresh);
+    cairo_surface_destroy(fresh);
+    size_t wrong = 0, unreported = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            size_t i = size_t(y) * size_t(w) + size_t(x);
+            wrong += incremental[i] != whole[i];
+            if (incremental[i] == before[i])
+                continue;
+            bool inside = false;
+            for (auto& r : damage)
+                inside |= x >= r.x && x < r.maxX() && y >= r.y && y < r.maxY();
+            unreported += !inside;
+        }
+    EXPECT_EQ(wrong, 0u) << "pixels that differ from a fresh frame";
+    EXPECT_EQ(unreported, 0u) << "changed pixels outside the reported damage";
+    long area = 0;
+    for (auto& r : damage)
+        area += long(r.width) * r.height;
+    return area;
+}
+
+}
