@@ -33,7 +33,8 @@ struct Rect {
     bool contains(Point p) const { return p.x >= minX() && p.x < maxX() && p.y >= minY() && p.y < maxY(); }
 };
 
-// x' = a*x + c*y + tx, y' = b*x + d*y + ty, as on the platform the app was written for.
+// x' = a*x + c*y + tx, y' = b*x + d*y + ty. A positive angle turns +x towards +y, which on a
+// screen whose y grows downwards is clockwise: the tools' angle labels read in that sense.
 struct AffineTransform {
     float a { 1 }, b { 0 }, c { 0 }, d { 1 }, tx { 0 }, ty { 0 };
     bool operator==(const AffineTransform&) const = default;

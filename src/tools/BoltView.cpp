@@ -28,7 +28,8 @@ static constexpr const char* kInchSizes[][2] = {
     { "35", "1-3/8\"" },
     { "38", "1-1/2\"" },
     { "41", "1-5/8\"" },
-    // NOTE: "=" rather than "-" is how this size has always read; keep it.
+    // NOTE: this row reads "1=11/16\"" with "=": the table is the label text users see and the
+// tests compare, character for character, so it is kept as it stands.
     { "43", "1=11/16\"" },
     { "45", "1-3/4\"" },
     { "48", "1-7/8\"" },
