@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -530,4 +531,36 @@ TEST_F(OddSettingsFileTest, ALinkedSettingsFileStaysLinked)
         fs::remove_all(dir + "/glassgauge");
         fs::remove_all(dir + "/dotfiles");
     }
+}
+
+TEST_F(UserDefaultsTest, AFailedWriteReportsItsOwnCause)
+{
+    write(R"({"lineWidth": 2})");
+    int err[2];
+    ASSERT_EQ(pipe(err), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Files may grow to 64 bytes only: the write stops part way with EFBIG. The report goes
+        // to a pipe, which the limit does not cover.
+        dup2(err[1], 2);
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit limit { 64, 64 };
+        setrlimit(RLIMIT_FSIZE, &limit);
+        UserDefaults store(path);
+        store.setObject(std::string(1000, 'x'), "padding");
+        _exit(store.synchronize() ? 1 : 0);
+    }
+    close(err[1]);
+    std::string report;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(err[0], buffer, sizeof buffer)) > 0;)
+        report.append(buffer, static_cast<size_t>(n));
+    close(err[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(report, "glassgauge: cannot save settings to '" + path + "' (cannot write: " + std::strerror(EFBIG) + ")\n");
+    EXPECT_EQ(read(path), R"({"lineWidth": 2})");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir + "/glassgauge"), fs::directory_iterator()), 1);
 }
