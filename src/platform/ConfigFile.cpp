@@ -11,13 +11,13 @@ namespace platform {
 
 static std::string notRegular(mode_t mode)
 {
-    const char* kind = S_ISDIR(mode) ? "is a folder"
-        : S_ISFIFO(mode)             ? "is a named pipe"
-        : S_ISCHR(mode)              ? "is a character device"
-        : S_ISBLK(mode)              ? "is a block device"
-        : S_ISSOCK(mode)             ? "is a socket"
-                                     : "is something";
-    return std::string(kind) + ", not a regular file";
+    const char* kind = S_ISDIR(mode) ? "a folder"
+        : S_ISFIFO(mode)             ? "a named pipe"
+        : S_ISCHR(mode)              ? "a character device"
+        : S_ISBLK(mode)              ? "a block device"
+        : S_ISSOCK(mode)             ? "a socket"
+                                     : nullptr;
+    return kind ? std::string("is ") + kind + ", not a regular file" : "is not a regular file";
 }
 
 static std::string tooLarge(unsigned long long size)
