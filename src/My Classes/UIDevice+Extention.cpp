@@ -8,7 +8,7 @@
 
 static std::string machineIdentifier()
 {
-    struct utsname systemInfo;
+    platform::utsname systemInfo;
     platform::uname(&systemInfo);
     // The field is a fixed array; never read past it even if the system left it unterminated.
     return std::string(systemInfo.machine, strnlen(systemInfo.machine, sizeof(systemInfo.machine)));

@@ -1,6 +1,8 @@
 #include "platform/Device.h"
 
+#include <algorithm>
 #include <cstring>
+#include <sys/utsname.h>
 
 namespace platform {
 
@@ -12,15 +14,31 @@ Device& Device::currentDevice()
 
 void Device::reset() { *this = Device(); }
 
-int uname(struct utsname* record)
+template<size_t N, size_t M>
+static void copyField(char (&to)[N], const char (&from)[M])
 {
-    int result = ::uname(record);
-    if (result != 0)
-        std::memset(record, 0, sizeof(*record));
+    static_assert(N > M);
+    // The system's field may lack its NUL when full; the rest of `to` is already zero.
+    std::memcpy(to, from, strnlen(from, M));
+}
+
+int uname(utsname* record)
+{
+    std::memset(record, 0, sizeof(*record));
+    struct ::utsname system;
+    int result = ::uname(&system);
+    if (result == 0) {
+        copyField(record->sysname, system.sysname);
+        copyField(record->nodename, system.nodename);
+        copyField(record->release, system.release);
+        copyField(record->version, system.version);
+        copyField(record->machine, system.machine);
+    }
     const std::string& model = Device::currentDevice().simulatedModel();
     if (!model.empty()) {
+        size_t length = std::min(model.size(), sizeof(record->machine) - 1);
         std::memset(record->machine, 0, sizeof(record->machine));
-        std::strncpy(record->machine, model.c_str(), sizeof(record->machine) - 1);
+        std::memcpy(record->machine, model.data(), length);
         return 0;
     }
     return result;

@@ -3,7 +3,6 @@
 #include "platform/Geometry.h"
 
 #include <string>
-#include <sys/utsname.h>
 
 namespace platform {
 
@@ -46,8 +45,20 @@ private:
     Size m_screenSize { 768, 1024 };
 };
 
+// The record that uname fills. Each field holds a NUL-terminated text of up to 255 bytes, more
+// than Linux's own record has room for, so that any model identifier the command line takes
+// comes back whole.
+struct utsname {
+    char sysname[256];
+    char nodename[256];
+    char release[256];
+    char version[256];
+    char machine[256];
+};
+
 // The operating system's uname, with the simulated model in its machine field when one is set.
-int uname(struct utsname*);
+// When the system's call fails the fields are empty texts.
+int uname(utsname*);
 
 struct Screen {
     static Screen mainScreen() { return {}; }

@@ -1,26 +1,28 @@
 #include "platform/Info.h"
 
+#include "platform/ConfigFile.h"
 #include "platform/Image.h"
 #include "platform/UserDefaults.h"
 
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
 
 namespace platform {
 
 // The key's value in one file: nothing when the file or the key is missing; a file that
-// cannot be read as an object, or a value that is not a text, is reported and skipped.
+// cannot be used (not a regular file, too large, unreadable, not a JSON object, too deep), or
+// a value that is not a text, is reported and skipped.
 static std::optional<std::string> readKey(const std::string& path, const std::string& key)
 {
-    std::ifstream in(path);
-    if (!in)
+    std::string text;
+    std::string problem;
+    nlohmann::json doc;
+    ConfigFileStatus status = readConfigFile(path, text, problem);
+    if (status == ConfigFileStatus::Missing)
         return std::nullopt;
-    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        std::fprintf(stderr, "glassgauge: ignoring %s: not a JSON object\n", path.c_str());
+    if (status != ConfigFileStatus::Read || !parseConfigObject(text, doc, problem)) {
+        std::fprintf(stderr, "glassgauge: ignoring %s: it %s\n", path.c_str(), problem.c_str());
         return std::nullopt;
     }
     auto it = doc.find(key);

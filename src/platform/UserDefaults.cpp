@@ -1,17 +1,23 @@
 #include "platform/UserDefaults.h"
 
+#include "platform/ConfigFile.h"
+
+#include <cctype>
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
-#include <limits>
 #include <memory>
 #include <pwd.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace platform {
 
@@ -60,29 +66,83 @@ UserDefaults::UserDefaults(std::string path)
         load();
 }
 
-static bool readWholeFile(const std::string& path, std::string& out, int& error)
+static std::string folderOf(const std::string& path)
 {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        error = errno;
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+static std::string nameOf(const std::string& path)
+{
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The file a save replaces: the settings file itself or, when it is a symbolic link, the file at
+// the end of its links, so that the link stays a link. A loop of links gives the first one.
+static std::string followLinks(const std::string& path)
+{
+    std::string current = path;
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat st;
+        if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return current;
+        std::vector<char> target(PATH_MAX + 1);
+        ssize_t n = ::readlink(current.c_str(), target.data(), target.size());
+        if (n <= 0 || static_cast<size_t>(n) >= target.size())
+            return current;
+        std::string next(target.data(), static_cast<size_t>(n));
+        current = next[0] == '/' ? next : folderOf(current) + "/" + next;
+    }
+    return path;
+}
+
+// `name` is `base`.tmp-XXXXXX as mkostemp makes it.
+static bool isTemporaryName(const std::string& name, const std::string& base)
+{
+    std::string prefix = base + ".tmp-";
+    if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0)
         return false;
-    }
-    char buffer[8192];
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            error = errno;
-            ::close(fd);
+    for (size_t i = prefix.size(); i < name.size(); ++i) {
+        if (!std::isalnum(static_cast<unsigned char>(name[i])))
             return false;
-        }
-        if (n == 0)
-            break;
-        out.append(buffer, static_cast<size_t>(n));
     }
-    ::close(fd);
     return true;
+}
+
+// A save that was cut short leaves its temporary file behind: remove those of `file`, and only
+// plain files of that pattern. A save under way in another instance holds a lock on its
+// temporary file, which keeps it.
+static void removeLeftovers(const std::string& file)
+{
+    std::string folder = folderOf(file);
+    std::string base = nameOf(file);
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return;
+    std::vector<std::string> names;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (isTemporaryName(entry->d_name, base))
+            names.push_back(entry->d_name);
+    }
+    int dirFd = ::dirfd(dir);
+    for (const std::string& name : names) {
+        int fd = ::openat(dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat opened;
+        struct stat named;
+        if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0
+            && ::fstatat(dirFd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == opened.st_dev
+            && named.st_ino == opened.st_ino && ::unlinkat(dirFd, name.c_str(), 0) == 0) {
+            std::fprintf(stderr, "glassgauge: removed '%s/%s', left behind by a save that was cut short\n",
+                folder.c_str(), name.c_str());
+        }
+        ::close(fd);
+    }
+    ::closedir(dir);
 }
 
 // A name next to `path` that nothing has yet: path.corrupt-YYYYMMDD-HHMMSS, then -2, -3...
@@ -117,29 +177,47 @@ static bool moveAside(const std::string& path, std::string& aside, int& error)
 
 void UserDefaults::load()
 {
+    std::string target = followLinks(m_path);
+    removeLeftovers(m_path);
+    if (target != m_path)
+        removeLeftovers(target);
+
     std::string text;
-    int error = 0;
     std::string problem;
-    if (!readWholeFile(m_path, text, error)) {
+    switch (readConfigFile(m_path, text, problem)) {
+    case ConfigFileStatus::Missing:
         // No file yet, or no folder for one: nothing to read, and saving will say what is wrong.
-        if (error == ENOENT || error == ENOTDIR)
-            return;
-        problem = std::string("cannot be read (") + std::strerror(error) + ")";
-    } else {
-        json parsed = json::parse(text, nullptr, false);
-        if (parsed.is_object()) {
+        return;
+    case ConfigFileStatus::Refused:
+        // Not a settings file that went bad but something else standing at its name: it is not
+        // ours to move or to replace.
+        m_keepFile = true;
+        m_keptBecause = problem;
+        std::fprintf(stderr,
+            "glassgauge: the settings file '%s' %s; it is left where it is, the app starts from the first-run "
+            "values and saves no settings over it\n",
+            m_path.c_str(), problem.c_str());
+        return;
+    case ConfigFileStatus::Unreadable:
+        break;
+    case ConfigFileStatus::Read: {
+        json parsed;
+        if (parseConfigObject(text, parsed, problem)) {
             m_values = std::move(parsed);
             return;
         }
-        problem = parsed.is_discarded() ? "is not valid JSON" : "does not hold a JSON object";
+        break;
+    }
     }
     std::string aside;
-    if (moveAside(m_path, aside, error)) {
+    int error = 0;
+    if (moveAside(target, aside, error)) {
         std::fprintf(stderr, "glassgauge: the settings file '%s' %s; kept it as '%s' and started afresh\n",
             m_path.c_str(), problem.c_str(), aside.c_str());
         return;
     }
     m_keepFile = true;
+    m_keptBecause = problem + " and cannot be moved aside (" + std::strerror(error) + ")";
     std::fprintf(stderr,
         "glassgauge: the settings file '%s' %s, and it cannot be moved aside (%s); it is left as it is and "
         "settings will not be saved\n",
@@ -154,23 +232,47 @@ std::optional<json> UserDefaults::objectForKey(const std::string& key) const
     return *it;
 }
 
-long UserDefaults::integerForKey(const std::string& key) const
+// The value as an int when it is a whole number in the int range; 3.0 counts as 3.
+static std::optional<int> wholeInt(const json& value)
+{
+    if (value.is_number_unsigned()) {
+        auto u = value.get<unsigned long long>();
+        if (u <= static_cast<unsigned long long>(INT_MAX))
+            return static_cast<int>(u);
+    } else if (value.is_number_integer()) {
+        auto s = value.get<long long>();
+        if (s >= INT_MIN && s <= INT_MAX)
+            return static_cast<int>(s);
+    } else if (value.is_number_float()) {
+        double d = value.get<double>();
+        if (std::isfinite(d) && d == std::floor(d) && d >= INT_MIN && d <= INT_MAX)
+            return static_cast<int>(d);
+    }
+    return std::nullopt;
+}
+
+// A short, printable account of a stored value for a report.
+static std::string describe(const json& value)
+{
+    if (value.is_array())
+        return "a list";
+    if (value.is_object())
+        return "an object";
+    std::string text = value.dump(-1, ' ', true, json::error_handler_t::replace);
+    if (text.size() > 40)
+        text = text.substr(0, 37) + "...";
+    return text;
+}
+
+int UserDefaults::integerForKey(const std::string& key) const
 {
     auto it = m_values.find(key);
     if (it == m_values.end())
         return 0;
-    if (it->is_number_integer() && !it->is_number_unsigned())
-        return it->get<long>();
-    if (it->is_number_unsigned()) {
-        auto u = it->get<unsigned long>();
-        return u <= static_cast<unsigned long>(std::numeric_limits<long>::max()) ? static_cast<long>(u) : 0;
-    }
-    if (it->is_number_float()) {
-        // A whole number written as 3.0 is still that number; nothing else converts.
-        double d = it->get<double>();
-        if (std::isfinite(d) && d == std::floor(d) && d >= -9.2233720368547758e18 && d < 9.2233720368547758e18)
-            return static_cast<long>(d);
-    }
+    if (auto n = wholeInt(*it))
+        return *n;
+    std::fprintf(stderr, "glassgauge: the setting \"%s\" holds %s, not a whole number from %d to %d; it reads as 0\n",
+        key.c_str(), describe(*it).c_str(), INT_MIN, INT_MAX);
     return 0;
 }
 
@@ -210,18 +312,36 @@ static bool makeDirectories(const std::string& dir, int& error)
     return true;
 }
 
-static bool writeAll(int fd, const std::string& data)
+// Empty when all of `data` is written; otherwise what went wrong.
+static std::string writeAll(int fd, const std::string& data)
 {
     size_t done = 0;
     while (done < data.size()) {
         ssize_t n = ::write(fd, data.data() + done, data.size() - done);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
-            return false;
+        if (n < 0)
+            return std::strerror(errno);
+        if (n == 0)
+            return "the system took none of " + std::to_string(data.size() - done) + " bytes and gave no reason";
         done += static_cast<size_t>(n);
     }
-    return true;
+    return {};
+}
+
+// The text a save writes: indented for people who read it, compact when that would not fit in
+// what the store reads back. Empty when even that would not: the store writes nothing it would
+// refuse to load.
+static std::string serialize(const json& values)
+{
+    for (int indent : { 2, -1 }) {
+        std::string data = values.dump(indent, ' ', false, json::error_handler_t::replace);
+        if (indent >= 0)
+            data += "\n";
+        if (data.size() <= kConfigFileSizeLimit && jsonNestingDepth(data) <= kConfigNestingLimit)
+            return data;
+    }
+    return {};
 }
 
 bool UserDefaults::synchronize()
@@ -229,40 +349,58 @@ bool UserDefaults::synchronize()
     if (m_path.empty())
         return false;
     if (m_keepFile) {
-        std::fprintf(stderr, "glassgauge: settings not saved: '%s' could not be read and is kept as it is\n",
-            m_path.c_str());
+        std::fprintf(stderr, "glassgauge: settings not saved: the settings file '%s' %s, and is left as it is\n",
+            m_path.c_str(), m_keptBecause.c_str());
         return false;
     }
-    auto fail = [&](const char* what, int error) {
-        std::fprintf(stderr, "glassgauge: cannot save settings to '%s' (%s: %s)\n", m_path.c_str(), what,
-            std::strerror(error));
+    auto fail = [&](const char* what, const std::string& why) {
+        std::fprintf(stderr, "glassgauge: cannot save settings to '%s' (%s: %s)\n", m_path.c_str(), what, why.c_str());
         return false;
     };
-    std::string dir = m_path.substr(0, m_path.rfind('/'));
     int error = 0;
-    if (!makeDirectories(dir, error))
-        return fail("cannot make its folder", error);
+    std::string target = followLinks(m_path);
+    std::string dir = folderOf(target);
+    // The store's own folder is made when missing; a link's target folder is the user's business.
+    if (target == m_path && !makeDirectories(dir, error))
+        return fail("cannot make its folder", std::strerror(error));
 
-    std::string data = m_values.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
-    std::string temp = m_path + ".tmp-XXXXXX";
+    std::string data = serialize(m_values);
+    if (data.empty())
+        return fail("too large", "the settings would not fit in the " + std::to_string(kConfigFileSizeLimit / 1024)
+                + " KiB the app reads back");
+
+    std::string temp = target + ".tmp-XXXXXX";
     int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0)
-        return fail("cannot make a temporary file", errno);
-    bool ok = writeAll(fd, data);
-    error = errno;
-    if (ok && ::fsync(fd) != 0)
-        ok = false, error = errno;
-    if (::close(fd) != 0 && ok)
-        ok = false, error = errno;
-    if (!ok) {
+        return fail("cannot make a temporary file", std::strerror(errno));
+    // Held until the file has its final name, so that an instance starting meanwhile does not
+    // take it for a leftover; the lock lasts while the copy of the descriptor is open.
+    ::flock(fd, LOCK_EX | LOCK_NB);
+    int lockFd = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    // A replaced file keeps the permissions it was given.
+    if (struct stat old; ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode))
+        ::fchmod(fd, old.st_mode & 07777);
+    std::string why = writeAll(fd, data);
+    if (why.empty() && ::fsync(fd) != 0)
+        why = std::strerror(errno);
+    if (::close(fd) != 0 && why.empty())
+        why = std::strerror(errno);
+    auto unlock = [&] {
+        if (lockFd >= 0)
+            ::close(lockFd);
+    };
+    if (!why.empty()) {
         ::unlink(temp.c_str());
-        return fail("cannot write", error);
+        unlock();
+        return fail("cannot write", why);
     }
-    if (::rename(temp.c_str(), m_path.c_str()) != 0) {
+    if (::rename(temp.c_str(), target.c_str()) != 0) {
         error = errno;
         ::unlink(temp.c_str());
-        return fail("cannot replace the old file", error);
+        unlock();
+        return fail("cannot replace the old file", std::strerror(error));
     }
+    unlock();
     // The rename itself lasts only once the folder is on disk too.
     int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd >= 0) {

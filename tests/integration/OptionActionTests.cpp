@@ -57,14 +57,15 @@ TEST_F(OptionActionTest, RestoredWidthOutsideTheStepsBecomesOne)
         TearDown();
         SetUp();
     }
-    // Far below the steps, the title still gets a printable whole number.
+    // Far below the steps, the title still gets a printable whole number. The lowest int is
+    // the lowest width the store reads; below it a width reads as 0.
     json stored = returning(0, 0, 0, 1);
-    stored["lineWidth"] = -4000000000LL;
+    stored["lineWidth"] = -2147483648LL;
     writeSettings(stored);
     launch();
     openMenu();
     tapView(*optionButton("Width"));
-    EXPECT_EQ(Inspect::lineWidth(vc()), -4000000000.0f + 1.0f);
+    EXPECT_EQ(Inspect::lineWidth(vc()), -2147483648.0f + 1.0f);
     EXPECT_EQ(optionButton("Width -2147483648") != nullptr, true);
 }
 

@@ -354,11 +354,11 @@ TEST_F(ShellTest, SavedWidthIsTheTruncatedWholeNumber)
     // A huge stored width survives a save without an undefined conversion.
     writeSettings(returning(0, 0, 0, 1));
     json stored = returning(0, 0, 0, 1);
-    stored["lineWidth"] = 9223372036854775807LL;
+    stored["lineWidth"] = 2147483647LL;
     writeSettings(stored);
     launch();
     app().enterBackground();
-    EXPECT_EQ(readSettings()["lineWidth"], 9223372036854775807LL);
+    EXPECT_EQ(readSettings()["lineWidth"], 2147483648LL) << "the float nearest to the width read";
 }
 
 TEST_F(ShellTest, SnapshotOfTheOpenMenu)

@@ -1,8 +1,13 @@
+#include "platform/ConfigFile.h"
 #include "platform/Info.h"
 #include "support/Recorders.h"
 
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace platform;
 using testing_support::EnvironmentScope;
@@ -63,5 +68,85 @@ TEST(InfoSettings, WithoutXdgConfigHomeTheUserFileIsUnderHome)
         std::ofstream(dir.path() / ".config" / "glassgauge" / "Info.json") << R"({"HelpVideoURL": "https://h.example/v"})";
         EXPECT_EQ(infoStringForKey("HelpVideoURL"), "https://h.example/v");
         std::filesystem::remove(dir.path() / ".config" / "glassgauge" / "Info.json");
+    }
+}
+
+namespace {
+
+// infoStringForKey in a child process stopped after a few seconds, so that a read that blocks
+// fails the case instead of hanging the tests. Null when it did not come back.
+std::optional<std::string> valueInTime(const std::string& key, std::string& report)
+{
+    int err[2];
+    int out[2];
+    if (pipe(err) != 0 || pipe(out) != 0)
+        return std::nullopt;
+    pid_t child = fork();
+    if (child == 0) {
+        dup2(err[1], 2);
+        close(err[0]);
+        close(out[0]);
+        alarm(10);
+        std::string value = infoStringForKey(key);
+        ssize_t ignored = write(out[1], value.data(), value.size());
+        (void)ignored;
+        _exit(0);
+    }
+    close(err[1]);
+    close(out[1]);
+    auto drain = [](int fd) {
+        std::string text;
+        char buffer[4096];
+        for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;)
+            text.append(buffer, static_cast<size_t>(n));
+        close(fd);
+        return text;
+    };
+    report = drain(err[0]);
+    std::string value = drain(out[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return std::nullopt;
+    return value;
+}
+
+}
+
+TEST(InfoSettings, AUserFileThatIsNotASmallRegularFileIsReportedAndSkippedAtOnce)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> make;
+        const char* problem;
+    };
+    const Case cases[] = {
+        { "named pipe", [](const auto& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }, "is a named pipe" },
+        { "link to /dev/zero", [](const auto& p) { std::filesystem::create_symlink("/dev/zero", p); },
+            "is a character device" },
+        { "folder", [](const auto& p) { std::filesystem::create_directory(p); }, "is a folder" },
+        { "oversize",
+            [](const auto& p) {
+                std::ofstream(p) << R"({"BannerUnitID": "mine", "pad": ")" << std::string(kConfigFileSizeLimit, 'x')
+                                 << "\"}";
+            },
+            "is larger than 1024 KiB" },
+        { "deep",
+            [](const auto& p) {
+                std::ofstream(p) << R"({"BannerUnitID": "mine", "deep": )" << std::string(100000, '[')
+                                 << std::string(100000, ']') << "}";
+            },
+            "nests 100001 levels deep" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ConfigHome home;
+        auto file = home.dir.path() / "glassgauge" / "Info.json";
+        c.make(file);
+        std::string report;
+        auto value = valueInTime("BannerUnitID", report);
+        ASSERT_TRUE(value.has_value()) << "the read did not return";
+        EXPECT_EQ(*value, "glassgauge-house-banner");
+        EXPECT_NE(report.find("ignoring " + file.string() + ": it " + c.problem), std::string::npos) << report;
     }
 }

@@ -1,7 +1,9 @@
 #include "UIDevice+Extention.h"
 #include "support/ToolHarness.h"
 
+#include <cstring>
 #include <gtest/gtest.h>
+#include <sys/utsname.h>
 
 using testing_support::DeviceScope;
 
@@ -52,4 +54,30 @@ TEST(UIDeviceExtention, WithoutASimulatedModelReadsTheOperatingSystem)
     EXPECT_EQ(UIDeviceExtention::deviceCode(), record.machine);
     EXPECT_EQ(UIDeviceExtention::platformName(), record.machine); // a desktop's machine is in no table
     EXPECT_EQ(UIDeviceExtention::ppiForDevice(), 132.0f);
+}
+
+TEST(UIDeviceExtention, AModelOfUpTo255BytesComesBackWhole)
+{
+    // The command line takes identifiers of up to 255 bytes, more than Linux's own record holds.
+    std::string ascii;
+    for (int i = 0; ascii.size() < 255; ++i)
+        ascii += "iPad" + std::to_string(i) + ",";
+    ascii.resize(255);
+    std::string utf8;
+    while (utf8.size() + 3 <= 255)
+        utf8 += "\u2221"; // three bytes each: 85 of them fill 255 bytes
+    for (const std::string& model : { ascii, utf8, std::string(64, 'x'), std::string(65, 'y') }) {
+        SCOPED_TRACE(model.size());
+        DeviceScope device(platform::UserInterfaceIdiomPad, model);
+        EXPECT_EQ(UIDeviceExtention::deviceCode(), model);
+        EXPECT_EQ(UIDeviceExtention::platformName(), model);
+        EXPECT_EQ(UIDeviceExtention::ppiForDevice(), 132.0f);
+    }
+    // The record the stand-in fills has the room of the field the identifier comes from.
+    platform::utsname record;
+    EXPECT_EQ(sizeof record.machine, 256u);
+    DeviceScope device(platform::UserInterfaceIdiomPad, ascii);
+    std::memset(&record, 'z', sizeof record);
+    EXPECT_EQ(platform::uname(&record), 0);
+    EXPECT_EQ(std::string(record.machine), ascii);
 }
