@@ -136,7 +136,7 @@ void ViewController::saveDefaults()
 {
     defs->setInteger(buttonIndex, kButtonIndex);
     defs->setInteger(colorIndex, kColorIndex);
-    defs->setInteger(truncateToward0<long>(lineWidth), kLineWidth);
+    defs->setInteger(truncateToward0<int>(lineWidth), kLineWidth);
     defs->setInteger(metric, kMetric);
     defs->synchronize();
 }

@@ -358,7 +358,9 @@ TEST_F(ShellTest, SavedWidthIsTheTruncatedWholeNumber)
     writeSettings(stored);
     launch();
     app().enterBackground();
-    EXPECT_EQ(readSettings()["lineWidth"], 2147483648LL) << "the float nearest to the width read";
+    // The float nearest to it is 2^31, one past what the store reads back; the save holds it to
+    // the int range so that the next start reads the same width rather than 0.
+    EXPECT_EQ(readSettings()["lineWidth"], 2147483647LL);
 }
 
 TEST_F(ShellTest, SnapshotOfTheOpenMenu)
