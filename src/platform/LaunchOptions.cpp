@@ -10,6 +10,9 @@ namespace platform {
 const char* launchUsage()
 {
     return "Usage: glassgauge [options]\n"
+           "Measure things laid on or against the screen with a line, triangle, square, circle or bolt.\n"
+           "\n"
+           "Options:\n"
            "  --idiom phone|pad     the simulated device (default pad)\n"
            "  --model ID            the hardware model identifier (default: what uname gives)\n"
            "  --size WxH            screen bounds in points, held upright (default: fits the display)\n"
@@ -17,7 +20,27 @@ const char* launchUsage()
            "  --display-dpi N       the monitor's true DPI, where it reports a wrong one\n"
            "  --snapshot FILE       no window: render the screen to a PNG file and exit\n"
            "  --at SECONDS          with --snapshot: the moment of the app's clock to render (default 1.0)\n"
-           "  --help                show this text\n";
+           "  --help, -h            show this text\n"
+           "\n"
+           "Mouse and keys:\n"
+           "  left button           one finger: press on a handle, drag to move the selection or figure\n"
+           "  double click          a double tap: select every handle, then none\n"
+           "  wheel                 pinch the circle or bolt about the pointer: away larger, towards smaller\n"
+           "  Ctrl + left drag      pinch about the press point: right larger, left smaller\n"
+           "  Right arrow or R      turn the device a quarter turn clockwise\n"
+           "  Left arrow, Shift+R   turn it back\n"
+           "  Menu (bottom centre)  tool, line width, colour, unit, centre and help\n"
+           "  A touch screen gives real touches: one finger drags, two fingers pinch.\n"
+           "\n"
+           "Files:\n"
+           "  $XDG_CONFIG_HOME/glassgauge/defaults.json   the chosen tool, colours, line width and unit\n"
+           "                        (default ~/.config/glassgauge/defaults.json)\n"
+           "  $XDG_CONFIG_HOME/glassgauge/Info.json       overrides the advertisement units and help video\n"
+           "\n"
+           "Environment:\n"
+           "  GLASSGAUGE_DISPLAY_DPI  the monitor's true DPI, as --display-dpi (the option wins)\n"
+           "  GLASSGAUGE_RESOURCES    the folder of the layout files and images (default:\n"
+           "                          ../share/glassgauge beside the program, else the source tree's)\n";
 }
 
 static bool parseNumber(std::string_view text, double& out)
