@@ -4,7 +4,7 @@
 # and build trees, moves the prefix, and renders snapshots from the installed binary. They must
 # match the build tree's binary pixel for pixel, and must change when the resources are missing.
 #   tests/e2e/check_install.sh path/to/build-tree/glassgauge
-# Not a ctest test: it builds the app once more, with every core.
+# Not a ctest test: it builds the app once more, with every core (or $GG_JOBS jobs).
 set -euo pipefail
 
 REF=${1:-}
@@ -27,7 +27,7 @@ cmake -S "$WORK/src" -B "$WORK/build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING
   || { cat "$WORK/configure.log" >&2; fail "configure"; }
 # Without tests neither GoogleTest nor Google Benchmark may be looked for.
 ! grep -Eq '^(GTest|benchmark)_DIR' "$WORK/build/CMakeCache.txt" || fail "the app's build looked for a test library"
-cmake --build "$WORK/build" --target glassgauge -j"$(nproc)" >"$WORK/build.log" 2>&1 \
+cmake --build "$WORK/build" --target glassgauge -j"${GG_JOBS:-$(nproc)}" >"$WORK/build.log" 2>&1 \
   || { cat "$WORK/build.log" >&2; fail "build"; }
 cmake --install "$WORK/build" >"$WORK/install.log" 2>&1 || { cat "$WORK/install.log" >&2; fail "install"; }
 
