@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Glass Gauge builds, runs and is tested with. Safe to run again.
 # The app runs xdg-open (xdg-utils) for a click on an advertisement or the help video; the
-# install check validates the desktop entry with desktop-file-utils.
+# install check validates the desktop entry with desktop-file-utils and the man page with groff.
 set -euo pipefail
 
 packages=(
@@ -11,7 +11,7 @@ packages=(
   nlohmann-json3-dev
   xdg-utils
   googletest libgtest-dev libbenchmark-dev
-  xvfb xauth xdotool imagemagick desktop-file-utils
+  xvfb xauth xdotool imagemagick desktop-file-utils groff-base
 )
 
 missing=()

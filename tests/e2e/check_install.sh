@@ -11,7 +11,7 @@ REF=${1:-}
 [ -x "$REF" ] || { echo "usage: $0 path/to/build-tree/glassgauge" >&2; exit 2; }
 REF=$(realpath "$REF")
 SRC=$(realpath "$(dirname "$0")/../..")
-for tool in cmake desktop-file-validate compare man; do
+for tool in cmake desktop-file-validate compare identify groff; do
   command -v "$tool" >/dev/null || { echo "install check: $tool is not installed" >&2; exit 1; }
 done
 
@@ -50,7 +50,7 @@ grep -q '^Comment=.' "$entry" || fail "the desktop entry has no Comment"
 [ "$(identify -format '%wx%h' "$P/share/icons/hicolor/48x48/apps/glassgauge.png")" = 48x48 ] \
   || fail "the 48x48 icon is another size"
 
-page=$(LC_ALL=C.UTF-8 MANWIDTH=100 man --warnings -l "$P/share/man/man1/glassgauge.1" 2>"$WORK/man.err")
+page=$(groff -man -Tascii -P-cbou -ww -rLL=100n "$P/share/man/man1/glassgauge.1" 2>"$WORK/man.err")
 [ ! -s "$WORK/man.err" ] || { cat "$WORK/man.err" >&2; fail "man page warnings"; }
 for word in OPTIONS CONTROLS FILES ENVIRONMENT --display-dpi --snapshot Ctrl defaults.json \
   GLASSGAUGE_DISPLAY_DPI GLASSGAUGE_RESOURCES; do
