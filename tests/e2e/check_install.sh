@@ -26,7 +26,7 @@ cmake -S "$WORK/src" -B "$WORK/build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING
   -DCMAKE_INSTALL_PREFIX="$WORK/prefix" >"$WORK/configure.log" 2>&1 \
   || { cat "$WORK/configure.log" >&2; fail "configure"; }
 # Without tests neither GoogleTest nor Google Benchmark may be looked for.
-! grep -Eq '^(GTest|benchmark)_DIR' "$WORK/build/CMakeCache.txt" || fail "the app's build looked for a test library"
+! grep -Eq '^(GTest_DIR|GTEST_|benchmark_DIR)' "$WORK/build/CMakeCache.txt" || fail "the app's build looked for a test library"
 cmake --build "$WORK/build" --target glassgauge -j"${GG_JOBS:-$(nproc)}" >"$WORK/build.log" 2>&1 \
   || { cat "$WORK/build.log" >&2; fail "build"; }
 cmake --install "$WORK/build" >"$WORK/install.log" 2>&1 || { cat "$WORK/install.log" >&2; fail "install"; }
@@ -43,7 +43,6 @@ done
 
 desktop-file-validate "$P/share/applications/glassgauge.desktop" || fail "desktop entry"
 entry="$P/share/applications/glassgauge.desktop"
-grep -qx 'Exec=glassgauge' "$entry" || fail "the desktop entry does not start the installed binary's name"
 grep -qx 'Icon=glassgauge' "$entry" || fail "the desktop entry names another icon"
 grep -q '^Categories=.*Utility;' "$entry" || fail "the desktop entry is not in Utility"
 grep -q '^Comment=.' "$entry" || fail "the desktop entry has no Comment"
@@ -60,9 +59,15 @@ done
 # Out of reach of the source tree: gone, and the prefix moved elsewhere.
 rm -rf "$WORK/src" "$WORK/build"
 mv "$WORK/prefix" "$WORK/moved"
-BIN="$WORK/moved/bin/glassgauge"
 
-help=$(env -u GLASSGAUGE_RESOURCES "$BIN" --help) || fail "--help"
+# The desktop's way in: the entry's Exec line, on a PATH that the prefix's bin/ has joined, names
+# the installed binary, and that is the one the checks below run.
+exec_line=$(sed -n 's/^Exec=//p' "$WORK/moved/share/applications/glassgauge.desktop" | sed 's/ *%[fFuUdDnNickvm]//g')
+BIN=$(PATH="$WORK/moved/bin:/usr/bin:/bin" command -v "${exec_line%% *}") \
+  || fail "the desktop entry's Exec line names no program on the PATH: $exec_line"
+[ "$BIN" = "$WORK/moved/bin/glassgauge" ] || fail "the desktop entry's Exec line starts $BIN"
+
+help=$(cd / && env -u GLASSGAUGE_RESOURCES "$BIN" --help) || fail "--help"
 for word in wheel Ctrl defaults.json GLASSGAUGE_DISPLAY_DPI GLASSGAUGE_RESOURCES; do
   grep -q -- "$word" <<<"$help" || fail "--help does not mention $word"
 done
