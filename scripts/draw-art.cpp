@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <pango/pangocairo.h>
 #include <string>
+#include <utility>
 
 static void text(cairo_t* cr, const char* markup, const char* font, double x, double y, double width,
     PangoAlignment align, double r, double g, double b)
@@ -219,8 +220,19 @@ static bool icon(const std::string& path, int pixels)
     cairo_line_to(cr, 192, 64);
     cairo_stroke(cr);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
-    drawHandle(cr, 64, 132, 2.6);
-    drawHandle(cr, 192, 64, 2.6);
+    // The handles' crosshairs, kept at least a pixel wide on the small icons.
+    const double s = 2.6;
+    for (auto [hx, hy] : { std::pair { 64.0, 132.0 }, std::pair { 192.0, 64.0 } }) {
+        cairo_set_source_rgb(cr, 1, 1, 0);
+        cairo_set_line_width(cr, std::max(1.5 * s, 1.1 / k));
+        cairo_new_path(cr);
+        cairo_arc(cr, hx, hy, 9 * s, 0, 2 * M_PI);
+        cairo_move_to(cr, hx - 14 * s, hy);
+        cairo_line_to(cr, hx + 14 * s, hy);
+        cairo_move_to(cr, hx, hy - 14 * s);
+        cairo_line_to(cr, hx, hy + 14 * s);
+        cairo_stroke(cr);
+    }
     cairo_destroy(cr);
     return save(surface, path);
 }
