@@ -1,10 +1,13 @@
-// Draws the app's own artwork: the banner's close button and the house advertisements.
+// Draws the app's own artwork: the banner's close button, the house advertisements and the
+// desktop icon.
 // Build and run with scripts/draw-art.sh; the PNGs it writes are committed in resources/.
+#include <algorithm>
 #include <cairo.h>
 #include <cmath>
 #include <cstdio>
 #include <pango/pangocairo.h>
 #include <string>
+#include <utility>
 
 static void text(cairo_t* cr, const char* markup, const char* font, double x, double y, double width,
     PangoAlignment align, double r, double g, double b)
@@ -176,6 +179,64 @@ static bool interstitial(const std::string& path)
     return save(surface, path);
 }
 
+// The desktop icon: a blue tile with the line tool measuring along a ruler, drawn on a
+// 256-unit grid at `pixels` square. Small sizes get fewer ticks so that they stay apart.
+static bool icon(const std::string& path, int pixels)
+{
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixels, pixels);
+    cairo_t* cr = cairo_create(surface);
+    const double k = pixels / 256.0;
+    cairo_scale(cr, k, k);
+
+    roundedRect(cr, 12, 12, 232, 232, 44);
+    cairo_pattern_t* sky = cairo_pattern_create_linear(0, 12, 0, 244);
+    cairo_pattern_add_color_stop_rgb(sky, 0, 0.0, 0.63, 1.0);
+    cairo_pattern_add_color_stop_rgb(sky, 1, 0.02, 0.30, 0.55);
+    cairo_set_source(cr, sky);
+    cairo_fill(cr);
+    cairo_pattern_destroy(sky);
+
+    // The ruler along the bottom.
+    const double rx = 32, ry = 168, rw = 192, rh = 48;
+    roundedRect(cr, rx, ry, rw, rh, 6);
+    cairo_set_source_rgb(cr, 0.98, 0.80, 0.18);
+    cairo_fill(cr);
+    const double step = pixels < 64 ? 24 : 12;
+    cairo_set_source_rgb(cr, 0.15, 0.12, 0.05);
+    cairo_set_line_width(cr, std::max(3.0, 1.2 / k));
+    int i = 0;
+    for (double tx = rx + step; tx < rx + rw - step / 2; tx += step, ++i) {
+        double tick = (pixels < 64 ? i % 2 == 1 : i % 4 == 3) ? 0.55 : 0.3;
+        cairo_move_to(cr, tx, ry);
+        cairo_line_to(cr, tx, ry + rh * tick);
+    }
+    cairo_stroke(cr);
+
+    // The line tool's segment between its two handles.
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_set_line_width(cr, 8);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_move_to(cr, 64, 132);
+    cairo_line_to(cr, 192, 64);
+    cairo_stroke(cr);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+    // The handles' crosshairs, kept at least a pixel wide on the small icons.
+    const double s = 2.6;
+    for (auto [hx, hy] : { std::pair { 64.0, 132.0 }, std::pair { 192.0, 64.0 } }) {
+        cairo_set_source_rgb(cr, 1, 1, 0);
+        cairo_set_line_width(cr, std::max(1.5 * s, 1.1 / k));
+        cairo_new_path(cr);
+        cairo_arc(cr, hx, hy, 9 * s, 0, 2 * M_PI);
+        cairo_move_to(cr, hx - 14 * s, hy);
+        cairo_line_to(cr, hx + 14 * s, hy);
+        cairo_move_to(cr, hx, hy - 14 * s);
+        cairo_line_to(cr, hx, hy + 14 * s);
+        cairo_stroke(cr);
+    }
+    cairo_destroy(cr);
+    return save(surface, path);
+}
+
 int main(int argc, char** argv)
 {
     std::string dir = argc > 1 ? argv[1] : "resources";
@@ -183,5 +244,9 @@ int main(int argc, char** argv)
     ok &= closeButton(dir + "/ads/close.png", 60);
     ok &= banner(dir + "/ads/house-banner.png");
     ok &= interstitial(dir + "/ads/house-interstitial.png");
+    for (int pixels : { 32, 48, 64, 128, 256 }) {
+        std::string size = std::to_string(pixels) + "x" + std::to_string(pixels);
+        ok &= icon(dir + "/linux/icons/hicolor/" + size + "/apps/glassgauge.png", pixels);
+    }
     return ok ? 0 : 1;
 }

@@ -7,4 +7,5 @@ trap 'rm -rf "$out"' EXIT
 g++ -std=c++20 -O1 -Wall -Wextra -Werror scripts/draw-art.cpp -o "$out/draw-art" \
   $(pkg-config --cflags --libs cairo pangocairo)
 mkdir -p resources/ads
+for px in 32 48 64 128 256; do mkdir -p "resources/linux/icons/hicolor/${px}x${px}/apps"; done
 "$out/draw-art" resources

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Glass Gauge builds, runs and is tested with. Safe to run again.
+# The app runs xdg-open (xdg-utils) for a click on an advertisement or the help video; the
+# install check validates the desktop entry with desktop-file-utils and the man page with groff.
 set -euo pipefail
 
 packages=(
@@ -7,8 +9,9 @@ packages=(
   libsdl2-dev libcairo2-dev libpango1.0-dev
   fonts-liberation2 fonts-dejavu-core
   nlohmann-json3-dev
-  googletest libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool imagemagick
+  xdg-utils
+  googletest libgtest-dev libbenchmark-dev
+  xvfb xauth xdotool imagemagick desktop-file-utils groff-base
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds both presets and runs every test: unit and integration tests in the release and the
-# sanitizer build, and the end-to-end tests (the real binary under Xvfb) in the release build.
+# sanitizer build, and the end-to-end tests (the real binary under Xvfb) in the release build;
+# then the install check (a distribution's build, installed and run without the source tree).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -16,3 +17,5 @@ echo "== tests: release (unit, integration, end-to-end)"
 ctest --preset release -j"$jobs"
 echo "== tests: asan (unit, integration)"
 ctest --preset asan -j"$jobs"
+echo "== install check"
+tests/e2e/check_install.sh build/release/glassgauge

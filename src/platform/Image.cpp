@@ -1,13 +1,32 @@
 #include "platform/Image.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 namespace platform {
+
+// The installed resources sit at a fixed path relative to the executable, so an installed tree
+// can be moved to another prefix and still find them.
+static std::string installedResourceDirectory()
+{
+    std::error_code error;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error || exe.empty())
+        return {};
+    std::filesystem::path dir = exe.parent_path() / GG_INSTALLED_RESOURCES;
+    if (!std::filesystem::is_directory(dir, error))
+        return {};
+    return dir.lexically_normal().string();
+}
 
 std::string resourceDirectory()
 {
     if (const char* dir = std::getenv("GLASSGAUGE_RESOURCES"); dir && *dir)
         return dir;
+    static const std::string installed = installedResourceDirectory();
+    if (!installed.empty())
+        return installed;
     return GG_RESOURCE_DIR;
 }
 

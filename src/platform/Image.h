@@ -30,7 +30,8 @@ private:
     cairo_surface_t* m_surface;
 };
 
-// The folder of the app's resources: $GLASSGAUGE_RESOURCES, else the one the build knows.
+// The folder of the app's resources: $GLASSGAUGE_RESOURCES, else the installed one beside the
+// executable (../share/glassgauge), else the source tree's for a build tree.
 std::string resourceDirectory();
 std::string resourcePath(const std::string& name);
 
