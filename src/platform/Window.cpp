@@ -216,7 +216,14 @@ void Window::touchUp(int finger, Point p, double timestamp)
     // drag moves (a double tap selecting every handle) cannot commit a drag it never saw begin.
     if (tracked.deliveredToView && tracked.view) {
         Event event { timestamp };
-        tracked.view->touchesEnded(TouchSet({ touch }), &event);
+        try {
+            tracked.view->touchesEnded(TouchSet({ touch }), &event);
+        } catch (...) {
+            // The window no longer holds the touch: its recognisers must not hold it either.
+            touch->phase = TouchPhase::Cancelled;
+            forEachRecognizer(tracked, [&](GestureRecognizer& r) { r.touchCancelled(touch); });
+            throw;
+        }
     }
     forEachRecognizer(tracked, [&](GestureRecognizer& r) { r.touchEnded(touch); });
 }
