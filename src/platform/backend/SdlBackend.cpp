@@ -11,7 +11,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cerrno>
 #include <stdexcept>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -36,6 +40,33 @@ void SdlBackend::prepareEnvironment()
     setOwnEnvironmentDefault("XCOMPOSEFILE", "/dev/null");
 }
 
+// Why a local X display (":N") cannot be reached, where its socket tells; empty otherwise.
+static std::string localXDisplayProblem(const char* display)
+{
+    std::string name = display;
+    if (name.rfind("unix:", 0) == 0)
+        name = name.substr(4);
+    if (name.size() < 2 || name[0] != ':')
+        return {};
+    std::string number = name.substr(1, name.find('.') == std::string::npos ? std::string::npos : name.find('.') - 1);
+    if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos)
+        return {};
+    std::string path = "/tmp/.X11-unix/X" + number;
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return {};
+    std::string problem;
+    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+        problem = "cannot connect to " + path + ": " + std::strerror(errno);
+    else
+        problem = "the X server at " + path + " did not accept the connection";
+    close(fd);
+    return problem;
+}
+
 bool SdlBackend::initialize(std::string& error)
 {
     // NOTE: SDL's default presents through Mesa's software GL at ~14.5 ms per 1080p frame;
@@ -49,11 +80,13 @@ bool SdlBackend::initialize(std::string& error)
     // display, SDL is asked for that one, so a failure gives its own cause. A driver the user
     // chose is left as it is.
     std::string display;
+    const char* x11Display = nullptr;
     if (!std::getenv("SDL_VIDEODRIVER")) {
         const char* x11 = std::getenv("DISPLAY");
         const char* wayland = std::getenv("WAYLAND_DISPLAY");
         if (x11 && *x11) {
             SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+            x11Display = x11;
             display = std::string("the X display '") + x11 + "'";
         } else if (wayland && *wayland) {
             SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland");
@@ -61,9 +94,11 @@ bool SdlBackend::initialize(std::string& error)
         }
     }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        if (!display.empty())
+        if (!display.empty()) {
             error = "cannot open a window on " + display + ": " + SDL_GetError();
-        else
+            if (std::string why = x11Display ? localXDisplayProblem(x11Display) : ""; !why.empty())
+                error += " (" + why + ")";
+        } else
             error = std::string("cannot open a window: ") + SDL_GetError();
         error += "\nWithout a display, render a picture with --snapshot FILE.";
         return false;
@@ -248,13 +283,27 @@ void SdlBackend::handleEvent(Application& app, const SDL_Event& e)
         break;
     }
     case SDL_MOUSEMOTION: {
-        if (e.motion.which == SDL_TOUCH_MOUSEID || !m_mouseDown || !window)
+        if (e.motion.which == SDL_TOUCH_MOUSEID || !window)
             break;
-        window->touchMoved(kMouseFinger, toPoints(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)), now);
+        Point p = toPoints(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+        if (!m_mouseDown && m_staleButton && (SDL_GetGlobalMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK)) {
+            // The press SDL did not pass on (it still held the button as down): the drag
+            // begins here.
+            m_staleButton = false;
+            m_mouseDown = true;
+            window->touchDown(kMouseFinger, p, now);
+            break;
+        }
+        if (m_mouseDown)
+            window->touchMoved(kMouseFinger, p, now);
         break;
     }
     case SDL_MOUSEBUTTONUP: {
-        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !window || !m_mouseDown)
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !window)
+            break;
+        // SDL has seen the release: its button state is true again.
+        m_staleButton = false;
+        if (!m_mouseDown)
             break;
         m_mouseDown = false;
         window->touchUp(kMouseFinger, toPoints(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), now);
@@ -295,6 +344,10 @@ void SdlBackend::cancelInput(Window* window, double now)
     if (window)
         window->cancelAllTouches(now);
     m_mouseDown = false;
+    // NOTE: SDL keeps a button that was down when the window lost its input as down until it
+    // sees the release, and passes on no press of it until then: a new press shows only as
+    // motion with the button really held.
+    m_staleButton = (SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) != 0;
     m_fingers.clear();
 }
 

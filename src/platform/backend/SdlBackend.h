@@ -86,6 +86,8 @@ private:
     bool m_quit { false };
     bool m_minimized { false };
     bool m_mouseDown { false };
+    // SDL still holds the left button as down after the window cancelled its press.
+    bool m_staleButton { false };
     std::map<std::pair<long long, long long>, int> m_fingers;
     int m_rotationWidth { -1 };
     int m_rotationHeight { -1 };
