@@ -1,7 +1,6 @@
 #include "platform/Application.h"
 #include "platform/Device.h"
 #include "platform/Label.h"
-#include "platform/LayoutFile.h"
 #include "platform/RunLoop.h"
 #include "platform/backend/Headless.h"
 #include "platform/backend/SdlBackend.h"

@@ -7,11 +7,11 @@
 #include <SDL.h>
 #include <algorithm>
 #include <cairo.h>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <cerrno>
 #include <stdexcept>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -536,7 +536,7 @@ int SdlBackend::run(Application& app)
     RunLoop& loop = RunLoop::main();
     int status = 0;
     // An error may leave a touch half delivered: nothing held stays down after it.
-    auto recover = [&] { cancelInput(app.keyWindow(), loop.now()); };
+    auto recover = [&] { reportingErrors([&] { cancelInput(app.keyWindow(), loop.now()); }); };
     while (!m_quit) {
         Window* window = app.keyWindow();
         int timeoutMs = -1;
