@@ -1,5 +1,6 @@
 #include "platform/Browser.h"
 
+#include "platform/ProcessEnvironment.h"
 #include "platform/URL.h"
 
 #include <cerrno>
@@ -45,6 +46,12 @@ bool spawnDetached(const std::vector<std::string>& argv)
     for (auto& a : argv)
         args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
+    // The user's environment, without what the app set for its own libraries.
+    std::vector<std::string> environment = userEnvironment();
+    std::vector<char*> envp;
+    for (auto& e : environment)
+        envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
 
     // The grandchild reports a failed exec through this pipe; a successful exec closes it.
     int report[2];
@@ -62,7 +69,7 @@ bool spawnDetached(const std::vector<std::string>& argv)
         if (grandchild == 0) {
             // The browser must not inherit the window system's connection or other files.
             close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
-            execvp(args[0], args.data());
+            execvpe(args[0], args.data(), envp.data());
             int error = errno;
             ssize_t ignored = write(report[1], &error, sizeof error);
             (void)ignored;

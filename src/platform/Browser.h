@@ -19,7 +19,8 @@ bool openURL(const std::string& address);
 CommandRunner setCommandRunner(CommandRunner);
 
 // The real runner: the command is started in a process of its own that this one never has to
-// wait for, so no child is left behind as a zombie.
+// wait for, so no child is left behind as a zombie. It gets the user's environment, without the
+// variables the app set for itself.
 bool spawnDetached(const std::vector<std::string>& argv);
 
 }

@@ -96,9 +96,20 @@ void RunLoop::tick(double t)
     auto tickers = std::move(m_tickers);
     m_tickers.clear();
     std::vector<Ticker> keep;
-    for (auto& ticker : tickers) {
-        if (ticker(t))
-            keep.push_back(std::move(ticker));
+    for (size_t i = 0; i < tickers.size(); ++i) {
+        bool more = false;
+        try {
+            more = tickers[i](t);
+        } catch (...) {
+            // The ticker that failed goes; every other one keeps its place.
+            keep.insert(keep.end(), std::make_move_iterator(tickers.begin() + static_cast<std::ptrdiff_t>(i) + 1),
+                std::make_move_iterator(tickers.end()));
+            keep.insert(keep.end(), std::make_move_iterator(m_tickers.begin()), std::make_move_iterator(m_tickers.end()));
+            m_tickers = std::move(keep);
+            throw;
+        }
+        if (more)
+            keep.push_back(std::move(tickers[i]));
     }
     // Tickers added while ticking come after the ones that were there.
     keep.insert(keep.end(), std::make_move_iterator(m_tickers.begin()), std::make_move_iterator(m_tickers.end()));

@@ -41,11 +41,13 @@ void ViewController::presentModalViewController(std::shared_ptr<ViewController> 
 {
     if (!controller || controller.get() == this || m_presented || !controller->m_presenting.expired())
         return;
+    // Its view first: a layout file that cannot be loaded throws before anything is marked
+    // presented, so the screen stays as it was and a later presentation still works.
+    std::shared_ptr<View> presented = controller->view();
     m_presented = controller;
     m_dismissing = false;
     controller->m_presenting = std::static_pointer_cast<ViewController>(shared_from_this());
 
-    const std::shared_ptr<View>& presented = controller->view();
     Window* window = view()->window();
     presented->setFrame(window ? window->bounds() : view()->frame());
     presented->setAutoresizingMask(AutoresizingFlexibleWidth | AutoresizingFlexibleHeight);

@@ -139,10 +139,11 @@ void Window::takeClaimedTouches(double timestamp)
 
 void Window::touchDown(int finger, Point p, double timestamp)
 {
-    if (m_touches.count(finger)) {
-        touchMoved(finger, p, timestamp);
-        return;
-    }
+    // NOTE: A finger that lands while the window still holds it down lost its end somewhere
+    // (the window lost its input meanwhile). What the window holds can no longer be trusted:
+    // every touch is cancelled, and this one begins afresh where it landed.
+    if (m_touches.count(finger))
+        cancelAllTouches(timestamp);
     auto touch = std::make_shared<Touch>();
     touch->identifier = finger;
     touch->phase = TouchPhase::Began;
@@ -215,7 +216,14 @@ void Window::touchUp(int finger, Point p, double timestamp)
     // drag moves (a double tap selecting every handle) cannot commit a drag it never saw begin.
     if (tracked.deliveredToView && tracked.view) {
         Event event { timestamp };
-        tracked.view->touchesEnded(TouchSet({ touch }), &event);
+        try {
+            tracked.view->touchesEnded(TouchSet({ touch }), &event);
+        } catch (...) {
+            // The window no longer holds the touch: its recognisers must not hold it either.
+            touch->phase = TouchPhase::Cancelled;
+            forEachRecognizer(tracked, [&](GestureRecognizer& r) { r.touchCancelled(touch); });
+            throw;
+        }
     }
     forEachRecognizer(tracked, [&](GestureRecognizer& r) { r.touchEnded(touch); });
 }

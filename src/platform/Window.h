@@ -26,11 +26,13 @@ public:
     bool isVisible() const { return m_visible; }
 
     // Input in window points. A view's touch operations get the first finger down; further
-    // fingers go to gesture recognisers only.
+    // fingers go to gesture recognisers only. A finger that goes down while it is held down
+    // cancels every touch held before it begins.
     void touchDown(int finger, Point, double timestamp);
     void touchMoved(int finger, Point, double timestamp);
     void touchUp(int finger, Point, double timestamp);
     void touchCancelled(int finger, double timestamp);
+    // Views get touchesCancelled and recognisers reset; the next finger down reaches a view.
     void cancelAllTouches(double timestamp);
     bool hasTouch(int finger) const { return m_touches.count(finger) != 0; }
 

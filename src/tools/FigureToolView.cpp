@@ -56,3 +56,5 @@ void FigureToolView::touchesEnded(const TouchSet&, const Event*)
         return;
     endPoint = center;
 }
+
+void FigureToolView::touchesCancelled(const TouchSet& touches, const Event* event) { touchesEnded(touches, event); }

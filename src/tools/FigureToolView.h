@@ -16,6 +16,9 @@ public:
     void touchesMoved(const platform::TouchSet&, const platform::Event*) override;
     // Commits the last moved position; the last move has already asked for the redraw.
     void touchesEnded(const platform::TouchSet&, const platform::Event*) override;
+    // A drag whose end was lost commits where its last move put the figure, so the next drag
+    // starts where it is shown.
+    void touchesCancelled(const platform::TouchSet&, const platform::Event*) override;
 
     // The action of the view's pinch recogniser.
     virtual void handlePinch(platform::GestureRecognizer* recognizer) = 0;

@@ -199,3 +199,9 @@ void HandleToolView::touchesEnded(const TouchSet& touches, const Event*)
     }
     setNeedsDisplay();
 }
+
+void HandleToolView::touchesCancelled(const TouchSet& touches, const Event* event)
+{
+    // The touch is where its last move left it, so this is the end that move would have had.
+    touchesEnded(touches, event);
+}

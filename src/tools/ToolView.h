@@ -76,6 +76,9 @@ public:
     void touchesBegan(const platform::TouchSet&, const platform::Event*) override;
     void touchesMoved(const platform::TouchSet&, const platform::Event*) override;
     void touchesEnded(const platform::TouchSet&, const platform::Event*) override;
+    // A drag whose end was lost commits where its last move put the handles, so the next drag
+    // starts where they are shown.
+    void touchesCancelled(const platform::TouchSet&, const platform::Event*) override;
 
 protected:
     // The drag state of one handle: where it is, where the finger was when the touch began,

@@ -1,7 +1,8 @@
 # Helpers for end-to-end tests: the real binary in a real X window under Xvfb, driven with
 # xdotool and looked at with ImageMagick. Source it, then call the functions below.
 #   APP=path/to/glassgauge (the test's $1)
-#   e2e_start_xvfb               Xvfb on a display of its own (-displayfd), DISPLAY exported
+#   e2e_start_xvfb               Xvfb on a display of its own (-displayfd), DISPLAY exported;
+#                                E2E_SCREEN gives its size (default 1280x1024x24)
 #   e2e_start_app ARGS...        starts the app, waits for its window, sets APP_PID and WID
 #   e2e_stop_app [SIGNAL]        sends SIGTERM (or SIGNAL) and waits for the app to exit
 #   e2e_shot NAME                screenshot of the window into $E2E_DIR/NAME.png, prints the path
@@ -43,7 +44,7 @@ e2e_fail() {
 e2e_start_xvfb() {
   local fdfile="$E2E_DIR/display"
   : >"$fdfile"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$fdfile" 2>"$E2E_DIR/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN:-1280x1024x24}" -nolisten tcp -noreset 3>"$fdfile" 2>"$E2E_DIR/xvfb.log" &
   XVFB_PID=$!
   for _ in $(seq 100); do
     [ -s "$fdfile" ] && break

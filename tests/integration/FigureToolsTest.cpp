@@ -158,18 +158,18 @@ TYPED_TEST(FigureTool, DragFarFromTheFigureMovesItByTheDisplacement)
     EXPECT_EQ(s.tool->figureCenter(), (Point { 480, 250 }));
 }
 
-TYPED_TEST(FigureTool, CancelledDragCommitsNothing)
+TYPED_TEST(FigureTool, CancelledDragCommitsWhereItWas)
 {
     FigureToolScreen<TypeParam> s;
     s.screen.touchDown(1, { 100, 100 });
     s.screen.touchMove(1, { 130, 100 });
     s.screen.touchCancel(1);
     EXPECT_EQ(s.tool->figureCenter(), (Point { 190, 240 }));
-    EXPECT_EQ(s.tool->committedCenter(), (Point { 160, 240 }));
-    // The next drag places the figure relative to the earlier commit.
+    EXPECT_EQ(s.tool->committedCenter(), (Point { 190, 240 }));
+    // The next drag starts where the figure is shown: no jump back.
     s.screen.touchDown(1, { 50, 50 });
     s.screen.touchMove(1, { 50, 60 });
-    EXPECT_EQ(s.tool->figureCenter(), (Point { 160, 250 }));
+    EXPECT_EQ(s.tool->figureCenter(), (Point { 190, 250 }));
 }
 
 TYPED_TEST(FigureTool, PinchThatJoinsADragEndsItWhereTheFingerIs)

@@ -2,6 +2,11 @@
 
 #include "platform/Animation.h"
 #include "platform/Button.h"
+#include "platform/Image.h"
+#include "platform/LayoutFile.h"
+#include "support/TemporaryDirectory.h"
+
+#include <filesystem>
 
 using namespace platform;
 
@@ -179,4 +184,30 @@ TEST_F(HelpScreen, AnAddressWithQuotesAndMarkupStaysTheFramesAddress)
     EXPECT_EQ(web->embeddedFrame()->source, hostile);
     EXPECT_EQ(web->embeddedFrame()->size, (Size { 310.0f, 174.374998f }));
     EXPECT_EQ(web->baseURL(), "https://v.example");
+}
+
+TEST_F(HelpScreen, AMissingLayoutFileLeavesNothingHalfPresented)
+{
+    // The resources without the help screen's layout file.
+    testing_support::TemporaryDirectory resources { "glassgauge-resources" };
+    std::filesystem::copy(platform::resourceDirectory(), resources.path(), std::filesystem::copy_options::recursive);
+    std::filesystem::remove(resources.path() / "HelpViewController.json");
+    setenv("GLASSGAUGE_RESOURCES", resources.path().c_str(), 1);
+    launchAt(InterfaceOrientationPortrait);
+    openMenu();
+    try {
+        pressHelp();
+        ADD_FAILURE() << "no error";
+    } catch (const LayoutError& error) {
+        EXPECT_NE(std::string(error.what()).find("HelpViewController.json"), std::string::npos) << error.what();
+    }
+    unsetenv("GLASSGAUGE_RESOURCES");
+    EXPECT_FALSE(vc().modalViewController());
+    EXPECT_EQ(viewsOfKind<WebView>(window()).size(), 0u);
+
+    // With the file back, the same button opens the help screen.
+    pressHelp();
+    advance(0.5);
+    ASSERT_TRUE(help());
+    EXPECT_EQ(viewsOfKind<WebView>(window()).size(), 1u);
 }

@@ -93,7 +93,7 @@ TEST_F(LineGestures, TouchEndingAwayFromItsLastMoveCommitsTheEndLocation)
     h.screen.touchUp(1, { 50, 51 });
 }
 
-TEST_F(LineGestures, CancelledTouchCommitsNothing)
+TEST_F(LineGestures, CancelledTouchCommitsWhereItWas)
 {
     h.screen.touchDown(1, { 200, 100 });
     h.screen.touchMove(1, { 220, 100 });
@@ -102,7 +102,7 @@ TEST_F(LineGestures, CancelledTouchCommitsNothing)
     h.screen.advance(1.0);
     h.screen.touchDown(1, { 50, 50 });
     h.screen.touchMove(1, { 50, 50 });
-    EXPECT_EQ(right(), (Point { 220, 240 })) << "it jumps back by the uncommitted distance";
+    EXPECT_EQ(right(), (Point { 240, 240 })) << "the next drag starts where it is shown";
 }
 
 TEST_F(LineGestures, SecondFingerDoesNotDrag)

@@ -293,7 +293,7 @@ TYPED_TEST(CornerGestures, TouchEndingAwayFromItsLastMoveCommitsTheEndLocation)
     h.screen.touchUp(1, { 50, 51 });
 }
 
-TYPED_TEST(CornerGestures, CancelledTouchCommitsNothing)
+TYPED_TEST(CornerGestures, CancelledTouchCommitsWhereItWas)
 {
     auto& h = this->harness;
     auto start = corners(h);
@@ -304,7 +304,7 @@ TYPED_TEST(CornerGestures, CancelledTouchCommitsNothing)
     h.screen.advance(1.0);
     h.screen.touchDown(1, { 50, 50 });
     h.screen.touchMove(1, { 51, 50 });
-    EXPECT_EQ(corners(h), this->shifted(start, 1, 0)) << "they jump back by the uncommitted distance";
+    EXPECT_EQ(corners(h), this->shifted(start, 21, 20)) << "the next drag starts where they are shown";
     h.screen.touchUp(1, { 51, 50 });
 }
 

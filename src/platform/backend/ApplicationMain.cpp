@@ -1,7 +1,6 @@
 #include "platform/Application.h"
 #include "platform/Device.h"
 #include "platform/Label.h"
-#include "platform/LayoutFile.h"
 #include "platform/RunLoop.h"
 #include "platform/backend/Headless.h"
 #include "platform/backend/SdlBackend.h"
@@ -9,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 
 namespace platform {
 
@@ -24,7 +24,18 @@ static Size defaultScreen(int idiom) { return idiom == UserInterfaceIdiomPhone ?
 
 static int runSnapshot(const LaunchOptions& options, DelegateFactory& factory)
 {
-    HeadlessScreen screen(options.size.value_or(defaultScreen(options.idiom)), options.scale.value_or(1.0f));
+    Size points = options.size.value_or(defaultScreen(options.idiom));
+    float scale = options.scale.value_or(1.0f);
+    double width = std::round(static_cast<double>(points.width) * scale);
+    double height = std::round(static_cast<double>(points.height) * scale);
+    if (width > HeadlessScreen::kMaxPixelSide || height > HeadlessScreen::kMaxPixelSide) {
+        std::fprintf(stderr,
+            "glassgauge: a snapshot of %.0f x %.0f pixels is larger than the renderer's limit of %d pixels a side; "
+            "choose a smaller --size or --scale\n",
+            width, height, HeadlessScreen::kMaxPixelSide);
+        return 1;
+    }
+    HeadlessScreen screen(points, scale);
     Application app(factory());
     app.finishLaunching();
     app.postOrientationChange();
@@ -67,6 +78,8 @@ static int runApplication(int argc, char** argv, DelegateFactory& factory, std::
     if (!options.snapshotPath.empty())
         return runSnapshot(options, factory);
 
+    // Every change to the environment comes before the font warm-up thread reads it.
+    SdlBackend::prepareEnvironment();
     warmUpLabelFonts();
     SdlBackend backend;
     if (!backend.initialize(error)) {
@@ -76,6 +89,7 @@ static int runApplication(int argc, char** argv, DelegateFactory& factory, std::
     // One inch on the labels is one inch on the glass.
     float scale = options.scale.value_or(displayDpiFor(options, backend) / pointsPerInch());
     Size points;
+    bool fitToDisplay = !options.size;
     if (options.size) {
         points = *options.size;
     } else {
@@ -84,7 +98,7 @@ static int runApplication(int argc, char** argv, DelegateFactory& factory, std::
         points = { std::round(pixels.width * 0.9f) / scale, std::round(pixels.height * 0.9f) / scale };
     }
     Device::currentDevice().setScreenSize(points);
-    if (!backend.openWindow({ points, scale }, error)) {
+    if (!backend.openWindow({ points, scale, "Glass Gauge", fitToDisplay }, error)) {
         std::fprintf(stderr, "glassgauge: %s\n", error.c_str());
         return 1;
     }
@@ -96,10 +110,11 @@ static int runApplication(int argc, char** argv, DelegateFactory& factory, std::
 
 int ApplicationMain(int argc, char** argv, DelegateFactory factory, std::function<float()> pointsPerInch)
 {
-    // A layout file that cannot be loaded stops the app with a message that names it.
+    // An error before the app runs (a main layout file that cannot be loaded) stops it with a
+    // message that names the file. Errors while it runs are the backend's to report.
     try {
         return runApplication(argc, argv, factory, pointsPerInch);
-    } catch (const LayoutError& error) {
+    } catch (const std::exception& error) {
         std::fprintf(stderr, "glassgauge: %s\n", error.what());
         return 1;
     }

@@ -14,6 +14,9 @@ namespace platform {
 // press, drag, pinch and look at pixels; --snapshot uses it where no display is at hand.
 class HeadlessScreen {
 public:
+    // The largest image the renderer makes, in pixels a side.
+    static constexpr int kMaxPixelSide = 32767;
+
     // Starts the main run loop afresh on a manual clock at time 0, and sets the device's screen.
     explicit HeadlessScreen(Size screenPoints, float pixelScale = 1);
     ~HeadlessScreen();

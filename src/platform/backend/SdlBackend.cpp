@@ -1,13 +1,21 @@
 #include "platform/backend/SdlBackend.h"
 
 #include "platform/Device.h"
+#include "platform/ProcessEnvironment.h"
 #include "platform/RunLoop.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <cairo.h>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <stdexcept>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -23,6 +31,42 @@ SdlBackend::~SdlBackend()
     SDL_Quit();
 }
 
+void SdlBackend::prepareEnvironment()
+{
+    // NOTE: SDL opens an X input method at start-up, and Xlib parses the locale's whole compose
+    // table for it: about 20 ms of a launch. Text input stays off, so no compose sequence is
+    // ever used; a compose file the user chose is left as it is, and programs the app starts
+    // get the user's setting, not this one.
+    setOwnEnvironmentDefault("XCOMPOSEFILE", "/dev/null");
+}
+
+// Why a local X display (":N") cannot be reached, where its socket tells; empty otherwise.
+static std::string localXDisplayProblem(const char* display)
+{
+    std::string name = display;
+    if (name.rfind("unix:", 0) == 0)
+        name = name.substr(4);
+    if (name.size() < 2 || name[0] != ':')
+        return {};
+    std::string number = name.substr(1, name.find('.') == std::string::npos ? std::string::npos : name.find('.') - 1);
+    if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos)
+        return {};
+    std::string path = "/tmp/.X11-unix/X" + number;
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+    int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return {};
+    std::string problem;
+    if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+        problem = "cannot connect to " + path + ": " + std::strerror(errno);
+    else
+        problem = "the X server at " + path + " did not accept the connection";
+    close(fd);
+    return problem;
+}
+
 bool SdlBackend::initialize(std::string& error)
 {
     // NOTE: SDL's default presents through Mesa's software GL at ~14.5 ms per 1080p frame;
@@ -31,13 +75,32 @@ bool SdlBackend::initialize(std::string& error)
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    // NOTE: SDL opens an X input method at start-up, and Xlib parses the locale's whole compose
-    // table for it: about 20 ms of a launch. Text input stays off, so no compose sequence is
-    // ever used; a compose file the user chose is left as it is.
-    setenv("XCOMPOSEFILE", "/dev/null", 0);
+    // NOTE: Left to choose, SDL tries every driver in turn and a display that fails to connect
+    // ends on its offscreen driver, which says nothing of why. Where the environment names a
+    // display, SDL is asked for that one, so a failure gives its own cause. A driver the user
+    // chose is left as it is.
+    std::string display;
+    const char* x11Display = nullptr;
+    if (!std::getenv("SDL_VIDEODRIVER")) {
+        const char* x11 = std::getenv("DISPLAY");
+        const char* wayland = std::getenv("WAYLAND_DISPLAY");
+        if (x11 && *x11) {
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+            x11Display = x11;
+            display = std::string("the X display '") + x11 + "'";
+        } else if (wayland && *wayland) {
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland");
+            display = std::string("the Wayland display '") + wayland + "'";
+        }
+    }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        error = std::string("cannot open a window: ") + SDL_GetError()
-            + "\nWithout a display, render a picture with --snapshot FILE.";
+        if (!display.empty()) {
+            error = "cannot open a window on " + display + ": " + SDL_GetError();
+            if (std::string why = x11Display ? localXDisplayProblem(x11Display) : ""; !why.empty())
+                error += " (" + why + ")";
+        } else
+            error = std::string("cannot open a window: ") + SDL_GetError();
+        error += "\nWithout a display, render a picture with --snapshot FILE.";
         return false;
     }
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -71,12 +134,19 @@ bool SdlBackend::openWindow(const Config& config, std::string& error)
     if (m_window)
         SDL_DestroyWindow(m_window);
     m_scale = config.pixelScale;
+    m_fitToDisplay = config.fitToDisplay;
+    m_chosenScreen = Device::currentDevice().screenSize();
     int w = std::max(1, static_cast<int>(std::lround(config.points.width * m_scale)));
     int h = std::max(1, static_cast<int>(std::lround(config.points.height * m_scale)));
     m_window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
         SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!m_window) {
         error = std::string("cannot create the window: ") + SDL_GetError();
+        return false;
+    }
+    // Without a surface no frame could ever be shown: say why now, not spin drawing nothing.
+    if (!SDL_GetWindowSurface(m_window)) {
+        error = std::string("cannot draw into the window: ") + SDL_GetError();
         return false;
     }
     return true;
@@ -101,7 +171,7 @@ bool SdlBackend::presentIfNeeded(Window& window)
         return false;
     SDL_Surface* surface = SDL_GetWindowSurface(m_window);
     if (!surface)
-        return false;
+        throw std::runtime_error(std::string("cannot draw into the window: ") + SDL_GetError());
     int windowW = 0, windowH = 0;
     SDL_GetWindowSize(m_window, &windowW, &windowH);
     // Where the surface has more pixels than the window has units (HiDPI), render at its size.
@@ -155,8 +225,14 @@ void SdlBackend::handleEvent(Application& app, const SDL_Event& e)
     case SDL_WINDOWEVENT: {
         switch (e.window.event) {
         case SDL_WINDOWEVENT_MINIMIZED:
+            cancelInput(window, now);
             m_minimized = true;
             app.enterBackground();
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_HIDDEN:
+            // The ends of touches and of a button press under way may never come.
+            cancelInput(window, now);
             break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN:
@@ -183,6 +259,7 @@ void SdlBackend::handleEvent(Application& app, const SDL_Event& e)
             int o = device.orientation();
             bool upright = o == InterfaceOrientationPortrait || o == InterfaceOrientationPortraitUpsideDown;
             device.setScreenSize(upright ? Size { size.x, size.y } : Size { size.y, size.x });
+            m_chosenScreen = device.screenSize();
             if (window) {
                 window->setFrame(Rect::make(0, 0, size.x, size.y));
                 window->setNeedsComposite();
@@ -206,13 +283,27 @@ void SdlBackend::handleEvent(Application& app, const SDL_Event& e)
         break;
     }
     case SDL_MOUSEMOTION: {
-        if (e.motion.which == SDL_TOUCH_MOUSEID || !m_mouseDown || !window)
+        if (e.motion.which == SDL_TOUCH_MOUSEID || !window)
             break;
-        window->touchMoved(kMouseFinger, toPoints(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)), now);
+        Point p = toPoints(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+        if (!m_mouseDown && m_staleButton && (SDL_GetGlobalMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK)) {
+            // The press SDL did not pass on (it still held the button as down): the drag
+            // begins here.
+            m_staleButton = false;
+            m_mouseDown = true;
+            window->touchDown(kMouseFinger, p, now);
+            break;
+        }
+        if (m_mouseDown)
+            window->touchMoved(kMouseFinger, p, now);
         break;
     }
     case SDL_MOUSEBUTTONUP: {
-        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !window || !m_mouseDown)
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !window)
+            break;
+        // SDL has seen the release: its button state is true again.
+        m_staleButton = false;
+        if (!m_mouseDown)
             break;
         m_mouseDown = false;
         window->touchUp(kMouseFinger, toPoints(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), now);
@@ -244,6 +335,20 @@ void SdlBackend::handleEvent(Application& app, const SDL_Event& e)
     default:
         break;
     }
+}
+
+void SdlBackend::cancelInput(Window* window, double now)
+{
+    // A mouse pinch is the app's own pair of fingers: it ends, keeping the size it reached.
+    m_mousePinch.end(now);
+    if (window)
+        window->cancelAllTouches(now);
+    m_mouseDown = false;
+    // NOTE: SDL keeps a button that was down when the window lost its input as down until it
+    // sees the release, and passes on no press of it until then: a new press shows only as
+    // motion with the button really held.
+    m_staleButton = (SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) != 0;
+    m_fingers.clear();
 }
 
 Point SdlBackend::mousePointer() const
@@ -292,12 +397,6 @@ bool SdlBackend::handleMousePinch(Window* window, const SDL_Event& e, double now
         m_mousePinch.endMirrored(toPoints(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), now);
         return true;
     }
-    case SDL_WINDOWEVENT: {
-        // A pinch must not outlive the window's input: lift its fingers when the window hides.
-        if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
-            m_mousePinch.end(now);
-        return false;
-    }
     default:
         return false;
     }
@@ -334,21 +433,80 @@ void SdlBackend::rotateDevice(Application& app, int quarterTurns)
             current = i;
     }
     int next = clockwise[((current + quarterTurns) % 4 + 4) % 4];
-    Size points = Application::windowSizeFor(next);
+    Size points = fittedWindowPoints(next);
+    bool portrait = next == InterfaceOrientationPortrait || next == InterfaceOrientationPortraitUpsideDown;
+    Device::currentDevice().setScreenSize(portrait ? points : Size { points.height, points.width });
     int w = std::max(1, static_cast<int>(std::lround(points.width * m_scale)));
     int h = std::max(1, static_cast<int>(std::lround(points.height * m_scale)));
-    int oldW = 0, oldH = 0;
+    int oldW = 0, oldH = 0, oldX = 0, oldY = 0;
     SDL_GetWindowSize(m_window, &oldW, &oldH);
+    SDL_GetWindowPosition(m_window, &oldX, &oldY);
     if (w != oldW || h != oldH) {
         m_rotationWidth = w;
         m_rotationHeight = h;
         SDL_SetWindowSize(m_window, w, h);
+        keepOnDisplay(oldX, oldY, oldW, oldH);
     }
     app.rotateTo(next);
     if (Window* window = app.keyWindow()) {
         window->forgetLastFrame();
         window->setNeedsComposite();
     }
+}
+
+// Where the window's display has its usable area, less the window's frame, in pixels.
+static SDL_Rect roomFor(SDL_Window* window)
+{
+    SDL_Rect room { 0, 0, 0, 0 };
+    int display = std::max(0, SDL_GetWindowDisplayIndex(window));
+    if (SDL_GetDisplayUsableBounds(display, &room) != 0 || room.w <= 0 || room.h <= 0)
+        return { 0, 0, 0, 0 };
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) == 0) {
+        room.x += left;
+        room.y += top;
+        room.w = std::max(1, room.w - left - right);
+        room.h = std::max(1, room.h - top - bottom);
+    }
+    return room;
+}
+
+Size SdlBackend::fittedWindowPoints(int orientation) const
+{
+    bool portrait = orientation == InterfaceOrientationPortrait || orientation == InterfaceOrientationPortraitUpsideDown;
+    Size points = portrait ? m_chosenScreen : Size { m_chosenScreen.height, m_chosenScreen.width };
+    if (!m_fitToDisplay)
+        return points;
+    SDL_Rect room = roomFor(m_window);
+    if (room.w <= 0)
+        return points;
+    // NOTE: The scale stays: every size on the screen stays true, and the screen shows less.
+    // Whole pixels, so that the screen's last row is painted whole.
+    float maxWidth = static_cast<float>(room.w) / m_scale;
+    float maxHeight = static_cast<float>(room.h) / m_scale;
+    if (std::lround(points.width * m_scale) > room.w)
+        points.width = maxWidth;
+    if (std::lround(points.height * m_scale) > room.h)
+        points.height = maxHeight;
+    return points;
+}
+
+void SdlBackend::keepOnDisplay(int oldX, int oldY, int oldWidth, int oldHeight)
+{
+    SDL_Rect room = roomFor(m_window);
+    if (room.w <= 0)
+        return;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(m_window, &w, &h);
+    auto place = [](int centre, int size, int start, int length) {
+        int at = centre - size / 2;
+        // A window larger than the room keeps its top or left edge on the display.
+        return std::max(start, std::min(at, start + length - size));
+    };
+    int x = place(oldX + oldWidth / 2, w, room.x, room.w);
+    int y = place(oldY + oldHeight / 2, h, room.y, room.h);
+    if (x != oldX || y != oldY)
+        SDL_SetWindowPosition(m_window, x, y);
 }
 
 bool SdlBackend::isRotationResize(int width, int height)
@@ -358,9 +516,27 @@ bool SdlBackend::isRotationResize(int width, int height)
     return expected;
 }
 
+// Runs `step`, reporting what it throws. Returns whether it ran to its end.
+template<class Step>
+static bool reportingErrors(Step&& step)
+{
+    try {
+        step();
+        return true;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "glassgauge: %s\n", error.what());
+    } catch (...) {
+        std::fprintf(stderr, "glassgauge: an unknown error\n");
+    }
+    return false;
+}
+
 int SdlBackend::run(Application& app)
 {
     RunLoop& loop = RunLoop::main();
+    int status = 0;
+    // An error may leave a touch half delivered: nothing held stays down after it.
+    auto recover = [&] { reportingErrors([&] { cancelInput(app.keyWindow(), loop.now()); }); };
     while (!m_quit) {
         Window* window = app.keyWindow();
         int timeoutMs = -1;
@@ -377,16 +553,25 @@ int SdlBackend::run(Application& app)
         // The loop sleeps until the next input, timer or animation frame: no CPU while idle.
         bool got = timeoutMs < 0 ? SDL_WaitEvent(&e) != 0 : SDL_WaitEventTimeout(&e, timeoutMs) != 0;
         if (got) {
-            handleEvent(app, e);
-            while (!m_quit && SDL_PollEvent(&e))
-                handleEvent(app, e);
+            if (!reportingErrors([&] { handleEvent(app, e); }))
+                recover();
+            while (!m_quit && SDL_PollEvent(&e)) {
+                if (!reportingErrors([&] { handleEvent(app, e); }))
+                    recover();
+            }
         }
-        loop.runDue();
-        if (Window* w = app.keyWindow())
-            presentIfNeeded(*w);
+        if (!reportingErrors([&] { loop.runDue(); }))
+            recover();
+        // A frame that cannot be shown would fail again at every turn: that ends the app.
+        if (Window* w = app.keyWindow(); w && !reportingErrors([&] { presentIfNeeded(*w); })) {
+            status = 1;
+            break;
+        }
     }
-    app.terminate();
-    return 0;
+    // The same way out as a close, so that no setting is lost.
+    if (!reportingErrors([&] { app.terminate(); }))
+        status = 1;
+    return status;
 }
 
 }

@@ -22,6 +22,9 @@ public:
         Size points;              // the window's size in points
         float pixelScale { 1 };   // pixels per point
         std::string title { "Glass Gauge" };
+        // Whether a rotated shape that does not fit the display may shrink the screen to fit.
+        // Screen bounds the user asked for keep their points.
+        bool fitToDisplay { false };
     };
 
     SdlBackend();
@@ -29,8 +32,11 @@ public:
     SdlBackend(const SdlBackend&) = delete;
     SdlBackend& operator=(const SdlBackend&) = delete;
 
-    // Starts SDL's video. Refuses SDL's offscreen and dummy drivers: with no display a window
-    // would silently show nothing.
+    // The environment SDL's libraries are to see. It changes the process environment, so it
+    // runs before any other thread starts.
+    static void prepareEnvironment();
+    // Starts SDL's video on the display that DISPLAY or WAYLAND_DISPLAY names. Refuses SDL's
+    // offscreen and dummy drivers: with no display a window would silently show nothing.
     bool initialize(std::string& error);
     // The display's DPI, or 96 where SDL cannot tell (it cannot under Xvfb).
     float displayDpi() const;
@@ -38,10 +44,14 @@ public:
     Size displayPixels() const;
 
     bool openWindow(const Config&, std::string& error);
-    // Runs until the window is closed or the process is asked to quit; returns the exit status.
+    // Runs until the window is closed or the process is asked to quit, and ends the app through
+    // its background and termination. Returns the exit status: 1 when an error ended it.
+    // An error while handling an event or a timer is reported and the app goes on; one that
+    // leaves no frame to show ends it.
     int run(Application&);
 
-    // Presents one frame now if the window changed; returns whether it did.
+    // Presents one frame now if the window changed; returns whether it did. Throws when the
+    // window has no surface to draw into.
     bool presentIfNeeded(Window&);
 
 private:
@@ -53,6 +63,14 @@ private:
     void rotateDevice(Application&, int quarterTurns);
     // Whether a window size change is the one a rotation asked for (and already applied).
     bool isRotationResize(int width, int height);
+    // The window's size in points for an orientation: the screen the user chose, turned, and
+    // where it may, shrunk to what the display has room for.
+    Size fittedWindowPoints(int orientation) const;
+    // Moves the window so that it lies on its display, keeping its centre where it can.
+    void keepOnDisplay(int oldX, int oldY, int oldWidth, int oldHeight);
+    // Lifts every finger and the mouse button without ending their gestures: the window lost
+    // the input that would have ended them.
+    void cancelInput(Window*, double now);
     Point toPoints(float windowX, float windowY) const;
     int fingerFor(long long touchId, long long fingerId);
     // Pinching with a mouse: the wheel, or Ctrl with the left button. Returns whether it used
@@ -62,9 +80,14 @@ private:
 
     SDL_Window* m_window { nullptr };
     float m_scale { 1 };
+    bool m_fitToDisplay { false };
+    // The screen bounds held upright that the user chose (at start or by resizing the window).
+    Size m_chosenScreen;
     bool m_quit { false };
     bool m_minimized { false };
     bool m_mouseDown { false };
+    // SDL still holds the left button as down after the window cancelled its press.
+    bool m_staleButton { false };
     std::map<std::pair<long long, long long>, int> m_fingers;
     int m_rotationWidth { -1 };
     int m_rotationHeight { -1 };
