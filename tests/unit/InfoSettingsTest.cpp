@@ -1,5 +1,6 @@
 #include "platform/ConfigFile.h"
 #include "platform/Info.h"
+#include "support/ChildProcess.h"
 #include "support/Recorders.h"
 
 #include <fstream>
@@ -73,42 +74,14 @@ TEST(InfoSettings, WithoutXdgConfigHomeTheUserFileIsUnderHome)
 
 namespace {
 
-// infoStringForKey in a child process stopped after a few seconds, so that a read that blocks
-// fails the case instead of hanging the tests. Null when it did not come back.
+// infoStringForKey in a child process stopped after a few seconds. Null when it did not come back.
 std::optional<std::string> valueInTime(const std::string& key, std::string& report)
 {
-    int err[2];
-    int out[2];
-    if (pipe(err) != 0 || pipe(out) != 0)
+    auto output = testing_support::runInChild([&] { return infoStringForKey(key); });
+    if (!output)
         return std::nullopt;
-    pid_t child = fork();
-    if (child == 0) {
-        dup2(err[1], 2);
-        close(err[0]);
-        close(out[0]);
-        alarm(10);
-        std::string value = infoStringForKey(key);
-        ssize_t ignored = write(out[1], value.data(), value.size());
-        (void)ignored;
-        _exit(0);
-    }
-    close(err[1]);
-    close(out[1]);
-    auto drain = [](int fd) {
-        std::string text;
-        char buffer[4096];
-        for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;)
-            text.append(buffer, static_cast<size_t>(n));
-        close(fd);
-        return text;
-    };
-    report = drain(err[0]);
-    std::string value = drain(out[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return std::nullopt;
-    return value;
+    report = output->report;
+    return output->out;
 }
 
 }

@@ -1,5 +1,6 @@
 #include "platform/ConfigFile.h"
 #include "platform/UserDefaults.h"
+#include "support/ChildProcess.h"
 #include "support/TemporaryDirectory.h"
 
 #include <algorithm>
@@ -248,16 +249,7 @@ struct Outcome {
 
 Outcome openAndSave(const std::string& path)
 {
-    int err[2];
-    int out[2];
-    if (pipe(err) != 0 || pipe(out) != 0)
-        return {};
-    pid_t child = fork();
-    if (child == 0) {
-        dup2(err[1], 2);
-        close(err[0]);
-        close(out[0]);
-        alarm(10);
+    auto output = testing_support::runInChild([&] {
         rusage before {};
         getrusage(RUSAGE_SELF, &before);
         json result;
@@ -270,28 +262,14 @@ Outcome openAndSave(const std::string& path)
         rusage after {};
         getrusage(RUSAGE_SELF, &after);
         result["growth"] = after.ru_maxrss - before.ru_maxrss;
-        std::string text = result.dump();
-        ssize_t ignored = ::write(out[1], text.data(), text.size());
-        (void)ignored;
-        _exit(0);
-    }
-    close(err[1]);
-    close(out[1]);
-    auto drain = [](int fd) {
-        std::string text;
-        char buffer[4096];
-        for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;)
-            text.append(buffer, static_cast<size_t>(n));
-        close(fd);
-        return text;
-    };
+        return result.dump();
+    });
     Outcome outcome;
-    outcome.report = drain(err[0]);
-    std::string result = drain(out[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    json parsed = json::parse(result, nullptr, false);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !parsed.is_object())
+    if (!output)
+        return outcome;
+    outcome.report = output->report;
+    json parsed = json::parse(output->out, nullptr, false);
+    if (!parsed.is_object())
         return outcome;
     outcome.finished = true;
     outcome.lineWidth = parsed["lineWidth"].get<int>();
