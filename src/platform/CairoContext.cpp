@@ -45,10 +45,12 @@ static bool concatMatrix(cairo_t* cr, const cairo_matrix_t& m)
     cairo_matrix_t current, product;
     cairo_get_matrix(cr, &current);
     cairo_matrix_multiply(&product, &m, &current);
-    cairo_matrix_t inverse = product;
-    if (!finite(product) || cairo_matrix_invert(&inverse) != CAIRO_STATUS_SUCCESS || !finite(inverse))
+    cairo_matrix_t inverse = product, own = m;
+    if (!finite(product) || cairo_matrix_invert(&inverse) != CAIRO_STATUS_SUCCESS || !finite(inverse)
+        || cairo_matrix_invert(&own) != CAIRO_STATUS_SUCCESS || !finite(own))
         return false;
-    cairo_set_matrix(cr, &product);
+    // Cairo's own step keeps its inverse as it always has, so what is drawn is to the bit the same.
+    cairo_transform(cr, &m);
     return true;
 }
 
