@@ -100,6 +100,19 @@ void BM_LabelNewText(benchmark::State& state)
 }
 BENCHMARK(BM_LabelNewText);
 
+// What each frame asks of a label whose text did not change: its size, for the fit.
+void BM_LabelSameText(benchmark::State& state)
+{
+    Label label(Rect::make(0, 0, 120, 20));
+    label.setFont(Font::fontWithName("Helvetica-Bold", 12));
+    label.setText("l=43.6mm \u2221=-63.4\u00b0");
+    for (auto _ : state) {
+        label.setText("l=43.6mm \u2221=-63.4\u00b0");
+        benchmark::DoNotOptimize(label.textSize());
+    }
+}
+BENCHMARK(BM_LabelSameText);
+
 // One frame of the banner's slide-in: the clock moves a sixtieth of a second and the screen is
 // composited; a new slide starts whenever one has ended.
 void BM_BannerSlideInFrame(benchmark::State& state)
