@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 
 namespace ads {
@@ -29,6 +30,20 @@ static bool parseHexColor(const std::string& text, platform::Color& out)
     out = platform::Color::colorWithRed(static_cast<float>((rgb >> 16) & 0xFF) / 255.0f,
         static_cast<float>((rgb >> 8) & 0xFF) / 255.0f, static_cast<float>(rgb & 0xFF) / 255.0f, 1);
     return true;
+}
+
+std::shared_ptr<platform::Image> inventoryImage(const std::string& file)
+{
+    // NOTE: Every load of a unit shows the same picture, and decoding it costs more than
+    // drawing it.
+    static std::map<std::string, std::shared_ptr<platform::Image>> loaded;
+    std::string path = platform::resourcePath("ads/" + file);
+    auto& slot = loaded[path];
+    if (slot)
+        return slot;
+    auto image = platform::Image::imageWithContentsOfFile(path);
+    slot = image;
+    return image;
 }
 
 std::variant<HouseAd, AdError> findHouseAd(const std::string& unitID, AdFormat format)
@@ -61,7 +76,7 @@ std::variant<HouseAd, AdError> findHouseAd(const std::string& unitID, AdFormat f
     std::string image = textOf(unit, "image");
     if (image.empty() || image.find('/') != std::string::npos || image.starts_with("."))
         return error(AdError::InternalError, "unit " + unitID + " names no artwork file");
-    ad.image = platform::Image::imageWithContentsOfFile(platform::resourcePath("ads/" + image));
+    ad.image = inventoryImage(image);
     if (!ad.image)
         return error(AdError::InternalError, "cannot read the artwork ads/" + image);
 

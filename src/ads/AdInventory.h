@@ -28,4 +28,8 @@ struct HouseAd {
 // Nothing is fetched from the network.
 std::variant<HouseAd, AdError> findHouseAd(const std::string& unitID, AdFormat);
 
+// A picture from the inventory's folder, read once and kept; null when it is missing or
+// unreadable.
+std::shared_ptr<platform::Image> inventoryImage(const std::string& file);
+
 }

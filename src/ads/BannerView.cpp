@@ -52,33 +52,23 @@ Rect BannerView::artworkRect() const
     return fitArtwork(m_ad->size, bounds());
 }
 
-void drawArtwork(cairo_t* cr, const HouseAd& ad, Rect rect)
+void drawArtwork(GraphicsContext& context, const HouseAd& ad, Rect rect)
 {
-    Size pixels = ad.image->size();
-    if (!(rect.size.width > 0 && rect.size.height > 0) || !(pixels.width > 0 && pixels.height > 0))
-        return;
-    cairo_save(cr);
-    cairo_translate(cr, rect.origin.x, rect.origin.y);
-    cairo_scale(cr, rect.size.width / pixels.width, rect.size.height / pixels.height);
-    cairo_set_source_surface(cr, ad.image->surface(), 0, 0);
-    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
-    cairo_paint(cr);
-    cairo_restore(cr);
+    if (ad.image)
+        context.drawImage(*ad.image, rect, InterpolationQuality::High);
 }
 
-void BannerView::renderContent(cairo_t* cr, float)
+void BannerView::renderContent(GraphicsContext& context, float)
 {
     if (!m_ad)
         return;
     Rect b = bounds();
-    const Color& c = m_ad->background;
-    cairo_save(cr);
-    cairo_rectangle(cr, b.origin.x, b.origin.y, b.size.width, b.size.height);
-    cairo_clip(cr);
-    cairo_set_source_rgba(cr, c.red, c.green, c.blue, c.alpha);
-    cairo_paint(cr);
-    drawArtwork(cr, *m_ad, artworkRect());
-    cairo_restore(cr);
+    context.saveGState();
+    context.clipToRect(b);
+    context.setFillColor(m_ad->background);
+    context.fillRect(b);
+    drawArtwork(context, *m_ad, artworkRect());
+    context.restoreGState();
 }
 
 void BannerView::touchesBegan(const TouchSet& touches, const Event*)

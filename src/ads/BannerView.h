@@ -56,7 +56,7 @@ public:
     void touchesCancelled(const platform::TouchSet&, const platform::Event*) override { m_pressed = false; }
 
 protected:
-    void renderContent(cairo_t*, float pixelScale) override;
+    void renderContent(platform::GraphicsContext&, float pixelScale) override;
 
 private:
     void finishLoad(std::variant<HouseAd, AdError> result);
@@ -69,7 +69,7 @@ private:
 };
 
 // Draws `ad`'s artwork into `rect`.
-void drawArtwork(cairo_t*, const HouseAd& ad, platform::Rect rect);
+void drawArtwork(platform::GraphicsContext&, const HouseAd& ad, platform::Rect rect);
 // The largest rectangle of the artwork's proportions that fits `box`, centred in it, at most the
 // artwork's own size.
 platform::Rect fitArtwork(platform::Size artwork, platform::Rect box);

@@ -17,7 +17,7 @@ static constexpr float kCloseInset = 6;
 InterstitialView::InterstitialView(Rect frame, HouseAd ad)
     : View(frame)
     , m_ad(std::move(ad))
-    , m_closeImage(Image::imageWithContentsOfFile(resourcePath("ads/close.png")))
+    , m_closeImage(inventoryImage("close.png"))
 {
     setBackgroundColor(Color::colorWithWhite(0, 0.8f));
     setAutoresizingMask(AutoresizingFlexibleWidth | AutoresizingFlexibleHeight);
@@ -65,21 +65,11 @@ void InterstitialView::touchesEnded(const TouchSet& touches, const Event*)
     openURL(m_ad.clickURL);
 }
 
-void InterstitialView::renderContent(cairo_t* cr, float)
+void InterstitialView::renderContent(GraphicsContext& context, float)
 {
-    drawArtwork(cr, m_ad, artworkRect());
-    if (!m_closeImage)
-        return;
-    Rect c = closeRect();
-    Size pixels = m_closeImage->size();
-    if (!(pixels.width > 0 && pixels.height > 0))
-        return;
-    cairo_save(cr);
-    cairo_translate(cr, c.origin.x, c.origin.y);
-    cairo_scale(cr, c.size.width / pixels.width, c.size.height / pixels.height);
-    cairo_set_source_surface(cr, m_closeImage->surface(), 0, 0);
-    cairo_paint(cr);
-    cairo_restore(cr);
+    drawArtwork(context, m_ad, artworkRect());
+    if (m_closeImage)
+        context.drawImage(*m_closeImage, closeRect(), InterpolationQuality::High);
 }
 
 void InterstitialAd::loadRequest(const AdRequest&)

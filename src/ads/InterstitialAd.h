@@ -38,7 +38,7 @@ public:
     void touchesCancelled(const platform::TouchSet&, const platform::Event*) override { m_pressed = Part::None; }
 
 protected:
-    void renderContent(cairo_t*, float pixelScale) override;
+    void renderContent(platform::GraphicsContext&, float pixelScale) override;
 
 private:
     enum class Part { None, Artwork, Close };

@@ -322,6 +322,12 @@ void ViewController::introAdDidLoad(ads::InterstitialAd*)
 
 void ViewController::loadAds()
 {
+    // NOTE: Each activation's banner replaces the one before, which leaves the screen and hears
+    // no more from the advertising component: banners never pile up over many activations.
+    if (banner) {
+        banner->setDelegate(nullptr);
+        banner->removeFromSuperview();
+    }
     banner = std::make_shared<ads::BannerView>(Rect::make(0.0f, 0.0f, winW, 50.0f));
     banner->setAdUnitID(platform::infoStringForKey("BannerUnitID"));
     banner->setDelegate(this);
@@ -347,6 +353,8 @@ void ViewController::bannerDidLoad(ads::BannerView* bannerView)
         [self, loaded](bool) {
             auto close = Button::buttonWithType(platform::ButtonType::Custom);
             close->setFrame(Rect::make(self->winW - 25.0f, 0.0f, 24.0f, 24.0f));
+            // It keeps its distance to the right end when a rotation changes the banner's width.
+            close->setAutoresizingMask(platform::AutoresizingFlexibleLeftMargin);
             close->setImage(platform::Image::imageNamed("closeButton.png"), 0);
             close->addTarget(platform::Action<Button*>(self.get(), &ViewController::closeBanner),
                 platform::ControlEventTouchUpInside);
@@ -356,12 +364,18 @@ void ViewController::bannerDidLoad(ads::BannerView* bannerView)
 
 void ViewController::bannerDidFailToLoad(ads::BannerView*, const ads::AdError&) { }
 
-void ViewController::closeBanner(Button*)
+void ViewController::closeBanner(Button* sender)
 {
-    if (!banner)
+    // The banner the button sits on, which is the one in `banner` unless the button outlived it.
+    ads::BannerView* closing = banner.get();
+    if (sender) {
+        if (auto* onBanner = dynamic_cast<ads::BannerView*>(sender->superview()))
+            closing = onBanner;
+    }
+    if (!closing)
         return;
-    banner->setDelegate(nullptr);
-    banner->removeFromSuperview();
+    closing->setDelegate(nullptr);
+    closing->removeFromSuperview();
 }
 
 void ViewController::openHelp(Button*) { openHelpView(); }

@@ -99,22 +99,18 @@ void Button::touchesCancelled(const TouchSet& touches, const Event* event)
     View::touchesCancelled(touches, event);
 }
 
-void Button::renderContent(cairo_t* cr, float)
+void Button::renderContent(GraphicsContext& context, float)
 {
     if (!m_image)
         return;
     Size size = m_image->size();
     Rect b = bounds();
-    if (size.width <= 0 || size.height <= 0)
+    if (!(size.width > 0 && size.height > 0))
         return;
+    // Shown at its own size, or smaller to fit; a button of no size shows nothing.
     float fit = std::min(1.0f, std::min(b.size.width / size.width, b.size.height / size.height));
     float w = size.width * fit, h = size.height * fit;
-    cairo_save(cr);
-    cairo_translate(cr, b.origin.x + (b.size.width - w) / 2, b.origin.y + (b.size.height - h) / 2);
-    cairo_scale(cr, fit, fit);
-    cairo_set_source_surface(cr, m_image->surface(), 0, 0);
-    cairo_paint(cr);
-    cairo_restore(cr);
+    context.drawImage(*m_image, Rect::make(b.origin.x + (b.size.width - w) / 2, b.origin.y + (b.size.height - h) / 2, w, h));
 }
 
 }

@@ -44,7 +44,7 @@ public:
     void touchesCancelled(const TouchSet&, const Event*) override;
 
 protected:
-    void renderContent(cairo_t*, float pixelScale) override;
+    void renderContent(GraphicsContext&, float pixelScale) override;
 
 private:
     struct Target {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <pango/pangocairo.h>
 #include <vector>
 
 namespace platform {
@@ -12,12 +13,52 @@ static bool finite(Point p) { return p.isFinite(); }
 CairoContext::CairoContext(cairo_t* cairo)
     : m_cairo(cairo)
 {
+    cairo_save(m_cairo);
     // The platform's defaults: 1-point lines, butt caps, mitre joins, solid strokes.
     cairo_set_line_width(m_cairo, 1.0);
     cairo_new_path(m_cairo);
     // Curves flattened to within a quarter of a device pixel look the same and stroke faster:
     // a dashed circle across the screen is hundreds of dashes.
     cairo_set_tolerance(m_cairo, 0.25);
+}
+
+CairoContext::~CairoContext()
+{
+    while (!m_saved.empty())
+        restoreGState();
+    cairo_new_path(m_cairo);
+    cairo_restore(m_cairo);
+}
+
+static bool finite(const cairo_matrix_t& m)
+{
+    return std::isfinite(m.xx) && std::isfinite(m.yx) && std::isfinite(m.xy) && std::isfinite(m.yy)
+        && std::isfinite(m.x0) && std::isfinite(m.y0);
+}
+
+// Cairo takes a matrix only when the product with its own, and that product's inverse, have
+// values; one it refuses stops the context for good.
+static bool concatMatrix(cairo_t* cr, const cairo_matrix_t& m)
+{
+    if (!finite(m))
+        return false;
+    cairo_matrix_t current, product;
+    cairo_get_matrix(cr, &current);
+    cairo_matrix_multiply(&product, &m, &current);
+    cairo_matrix_t inverse = product, own = m;
+    if (!finite(product) || cairo_matrix_invert(&inverse) != CAIRO_STATUS_SUCCESS || !finite(inverse)
+        || cairo_matrix_invert(&own) != CAIRO_STATUS_SUCCESS || !finite(own))
+        return false;
+    // Cairo's own step keeps its inverse as it always has, so what is drawn is to the bit the same.
+    cairo_transform(cr, &m);
+    return true;
+}
+
+bool CairoContext::concatIfUsable(cairo_t* cr, const AffineTransform& t)
+{
+    cairo_matrix_t m;
+    cairo_matrix_init(&m, t.a, t.b, t.c, t.d, t.tx, t.ty);
+    return concatMatrix(cr, m);
 }
 
 void CairoContext::setShouldAntialias(bool on)
@@ -89,7 +130,7 @@ void CairoContext::addPathInk(double outset)
 
 void CairoContext::fillRect(Rect r)
 {
-    if (!m_fill || !finite(r.origin) || !finite(r.size.width) || !finite(r.size.height))
+    if (m_collapsed || !m_fill || !finite(r.origin) || !finite(r.size.width) || !finite(r.size.height))
         return;
     bool first = !m_painted;
     m_painted = true;
@@ -124,7 +165,7 @@ void CairoContext::beginPath()
 
 void CairoContext::moveTo(Point p)
 {
-    if (!finite(p))
+    if (m_collapsed || !finite(p))
         return;
     cairo_move_to(m_cairo, p.x, p.y);
     m_hasPath = true;
@@ -132,7 +173,7 @@ void CairoContext::moveTo(Point p)
 
 void CairoContext::addLineTo(Point p)
 {
-    if (!finite(p))
+    if (m_collapsed || !finite(p))
         return;
     if (cairo_has_current_point(m_cairo))
         cairo_line_to(m_cairo, p.x, p.y);
@@ -143,7 +184,7 @@ void CairoContext::addLineTo(Point p)
 
 void CairoContext::addCurveTo(Point c1, Point c2, Point end)
 {
-    if (!finite(c1) || !finite(c2) || !finite(end))
+    if (m_collapsed || !finite(c1) || !finite(c2) || !finite(end))
         return;
     if (!cairo_has_current_point(m_cairo))
         cairo_move_to(m_cairo, c1.x, c1.y);
@@ -153,7 +194,7 @@ void CairoContext::addCurveTo(Point c1, Point c2, Point end)
 
 void CairoContext::addArc(Point center, float radius, float startAngle, float endAngle, int clockwise)
 {
-    if (!finite(center) || !finite(radius) || !finite(startAngle) || !finite(endAngle))
+    if (m_collapsed || !finite(center) || !finite(radius) || !finite(startAngle) || !finite(endAngle))
         return;
     double r = std::fabs(radius);
     if (clockwise)
@@ -171,7 +212,7 @@ void CairoContext::closePath()
 
 void CairoContext::strokePath()
 {
-    if (m_stroke && m_hasPath) {
+    if (!m_collapsed && m_stroke && m_hasPath) {
         // Mitre joins reach up to ten half-widths out; a pixel more for antialiasing.
         m_painted = true;
         addPathInk(cairo_get_line_width(m_cairo) * 5 + 1);
@@ -183,7 +224,7 @@ void CairoContext::strokePath()
 
 void CairoContext::fillPath()
 {
-    if (m_fill && m_hasPath) {
+    if (!m_collapsed && m_fill && m_hasPath) {
         m_painted = true;
         addPathInk(1);
         applyColor(m_fill);
@@ -206,7 +247,7 @@ void CairoContext::drawPath(PathDrawingMode mode)
         cairo_set_fill_rule(m_cairo, CAIRO_FILL_RULE_WINDING);
         return;
     case PathDrawingMode::FillStroke:
-        if (m_fill && m_hasPath) {
+        if (!m_collapsed && m_fill && m_hasPath) {
             m_painted = true;
             addPathInk(1);
             applyColor(m_fill);
@@ -215,6 +256,135 @@ void CairoContext::drawPath(PathDrawingMode mode)
         strokePath();
         return;
     }
+}
+
+void CairoContext::saveGState()
+{
+    cairo_save(m_cairo);
+    m_saved.push_back({ m_fill, m_stroke, m_collapsed });
+}
+
+void CairoContext::restoreGState()
+{
+    // An unmatched restore would pop the state of whoever made this context.
+    if (m_saved.empty())
+        return;
+    cairo_restore(m_cairo);
+    m_fill = m_saved.back().fill;
+    m_stroke = m_saved.back().stroke;
+    m_collapsed = m_saved.back().collapsed;
+    m_saved.pop_back();
+}
+
+void CairoContext::translateCTM(float tx, float ty)
+{
+    cairo_matrix_t m;
+    cairo_matrix_init_translate(&m, tx, ty);
+    if (!m_collapsed && !concatMatrix(m_cairo, m))
+        m_collapsed = true;
+}
+
+void CairoContext::scaleCTM(float sx, float sy)
+{
+    cairo_matrix_t m;
+    cairo_matrix_init_scale(&m, sx, sy);
+    if (!m_collapsed && !concatMatrix(m_cairo, m))
+        m_collapsed = true;
+}
+
+void CairoContext::concatCTM(const AffineTransform& t)
+{
+    if (!m_collapsed && !concatIfUsable(m_cairo, t))
+        m_collapsed = true;
+}
+
+// Runs `fn` with an empty path, then gives back the path being built: clipping and text need a
+// path or a current point of their own.
+template<class Fn>
+static void withPathSetAside(cairo_t* cr, bool hasPath, Fn fn)
+{
+    cairo_path_t* path = hasPath ? cairo_copy_path(cr) : nullptr;
+    cairo_new_path(cr);
+    fn();
+    cairo_new_path(cr);
+    if (path) {
+        if (path->status == CAIRO_STATUS_SUCCESS)
+            cairo_append_path(cr, path);
+        cairo_path_destroy(path);
+    }
+}
+
+void CairoContext::clipToRect(Rect r)
+{
+    if (m_collapsed)
+        return;
+    if (!finite(r.origin) || !finite(r.size.width) || !finite(r.size.height)) {
+        m_collapsed = true;
+        return;
+    }
+    withPathSetAside(m_cairo, m_hasPath, [&] {
+        cairo_rectangle(m_cairo, r.origin.x, r.origin.y, r.size.width, r.size.height);
+        cairo_clip(m_cairo);
+    });
+}
+
+void CairoContext::drawImage(const Image& image, Rect rect, InterpolationQuality quality)
+{
+    Size pixels = image.size();
+    if (m_collapsed || !finite(rect.origin) || !(rect.size.width > 0 && rect.size.height > 0)
+        || !finite(rect.size.width) || !finite(rect.size.height) || !(pixels.width > 0 && pixels.height > 0))
+        return;
+    cairo_save(m_cairo);
+    cairo_matrix_t placement;
+    cairo_matrix_init(&placement, rect.size.width / pixels.width, 0, 0, rect.size.height / pixels.height,
+        rect.origin.x, rect.origin.y);
+    if (!concatMatrix(m_cairo, placement)) {
+        cairo_restore(m_cairo);
+        return;
+    }
+    m_painted = true;
+    addInk(0, 0, pixels.width, pixels.height);
+    cairo_surface_t* source = image.surface();
+    cairo_matrix_t device;
+    cairo_get_matrix(m_cairo, &device);
+    // NOTE: An image drawn at the same size frame after frame (an advertisement sliding in) is
+    // resampled once for that size and then only moved: the good filter's shrinking was most of
+    // the cost of each frame.
+    if (quality == InterpolationQuality::High && device.xy == 0 && device.yx == 0 && device.xx > 0
+        && device.yy > 0 && !(device.xx == 1 && device.yy == 1)) {
+        double w = pixels.width * device.xx, h = pixels.height * device.yy;
+        int iw = static_cast<int>(std::lround(std::min(w, 1e6))), ih = static_cast<int>(std::lround(std::min(h, 1e6)));
+        if (cairo_surface_t* scaled = iw > 0 && ih > 0 ? image.scaledSurface(iw, ih) : nullptr) {
+            cairo_matrix_t m;
+            cairo_matrix_init(&m, w / iw, 0, 0, h / ih, device.x0, device.y0);
+            cairo_set_matrix(m_cairo, &m);
+            source = scaled;
+        }
+    }
+    cairo_set_source_surface(m_cairo, source, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(m_cairo),
+        quality == InterpolationQuality::High ? CAIRO_FILTER_GOOD : CAIRO_FILTER_FAST);
+    cairo_paint(m_cairo);
+    cairo_restore(m_cairo);
+}
+
+void CairoContext::drawText(const TextLayout& text, Point origin)
+{
+    if (m_collapsed || !m_fill || !finite(origin))
+        return;
+    PangoLayout* layout = text.pangoLayout();
+    if (!layout)
+        return;
+    m_painted = true;
+    // Glyphs may reach a little outside the logical box (accents, the angle sign's fallback face).
+    Size size = text.size();
+    double margin = std::min(text.font().size, 1e5f);
+    addInk(origin.x - margin, origin.y - margin, origin.x + size.width + margin, origin.y + size.height + margin);
+    withPathSetAside(m_cairo, m_hasPath, [&] {
+        applyColor(m_fill);
+        cairo_move_to(m_cairo, origin.x, origin.y);
+        pango_cairo_show_layout(m_cairo, layout);
+    });
 }
 
 }

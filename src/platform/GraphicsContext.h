@@ -2,6 +2,8 @@
 
 #include "platform/Color.h"
 #include "platform/Geometry.h"
+#include "platform/Image.h"
+#include "platform/TextLayout.h"
 
 #include <vector>
 
@@ -9,7 +11,11 @@ namespace platform {
 
 enum class PathDrawingMode { Fill = 0, EvenOddFill = 1, Stroke = 2, FillStroke = 3 };
 
-// The drawing operations that views use in drawRect. Stroking and filling empty the path.
+// How an image drawn at another size than its own is resampled.
+enum class InterpolationQuality { Low = 0, High = 1 };
+
+// The one painter every view draws through, in drawRect and for its own content (label text,
+// images). Stroking and filling empty the path.
 class GraphicsContext {
 public:
     virtual ~GraphicsContext() = default;
@@ -33,6 +39,22 @@ public:
     virtual void strokePath() = 0;
     virtual void fillPath() = 0;
     virtual void drawPath(PathDrawingMode) = 0;
+
+    // The state stack: colours, line width, dash, antialiasing, clip and transform.
+    virtual void saveGState() = 0;
+    virtual void restoreGState() = 0;
+    // Each applies to what is drawn after it. A transform that squashes the plane flat (a scale
+    // of 0) or has no value makes everything up to the matching restore draw nothing.
+    virtual void translateCTM(float tx, float ty) = 0;
+    virtual void scaleCTM(float sx, float sy) = 0;
+    virtual void concatCTM(const AffineTransform&) = 0;
+    // Narrows the clip to a rectangle until the matching restore.
+    virtual void clipToRect(Rect) = 0;
+
+    // The whole image scaled into `rect`.
+    virtual void drawImage(const Image&, Rect rect, InterpolationQuality = InterpolationQuality::High) = 0;
+    // The text with the top left corner of its logical box at `origin`, in the fill colour.
+    virtual void drawText(const TextLayout&, Point origin) = 0;
 
     void setLineDash(float phase, const std::vector<float>& lengths)
     {

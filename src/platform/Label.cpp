@@ -1,79 +1,6 @@
 #include "platform/Label.h"
 
-#include <future>
-#include <pango/pangocairo.h>
-
 namespace platform {
-
-FontFace fontFaceForName(const std::string& name)
-{
-    // Liberation Sans has Helvetica's metrics; only DejaVu Sans holds ∡ (U+2221), so Pango falls
-    // back to it for that glyph.
-    static const char* sans = "Liberation Sans, DejaVu Sans";
-    if (name == "Helvetica-Bold" || name == "Arial-BoldMT" || name == "HelveticaNeue-Bold")
-        return { sans, true };
-    if (name == "Helvetica" || name == "Arial" || name == "HelveticaNeue" || name.empty())
-        return { sans, false };
-    return { name + ", DejaVu Sans", false };
-}
-
-static PangoContext* makeLabelContext()
-{
-    // Layouts are computed in points with unhinted metrics, so the same text has the same size
-    // at every pixel scale.
-    PangoFontMap* map = pango_cairo_font_map_new();
-    PangoContext* ctx = pango_font_map_create_context(map);
-    g_object_unref(map);
-    cairo_font_options_t* options = cairo_font_options_create();
-    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-    pango_cairo_context_set_font_options(ctx, options);
-    cairo_font_options_destroy(options);
-    pango_cairo_context_set_resolution(ctx, 72);
-    return ctx;
-}
-
-static std::future<PangoContext*>& warmUpSlot()
-{
-    static std::future<PangoContext*> pending;
-    return pending;
-}
-
-void warmUpLabelFonts()
-{
-    auto& pending = warmUpSlot();
-    if (pending.valid())
-        return;
-    // NOTE: Reading the font configuration and opening the faces takes a good part of the first
-    // frame; it overlaps the window system's start-up here. The context is handed over whole
-    // to the main thread, which alone uses it afterwards.
-    pending = std::async(std::launch::async, [] {
-        PangoContext* ctx = makeLabelContext();
-        PangoLayout* layout = pango_layout_new(ctx);
-        for (bool bold : { true, false }) {
-            FontFace face = fontFaceForName(bold ? "Helvetica-Bold" : "Helvetica");
-            PangoFontDescription* desc = pango_font_description_from_string(face.families.c_str());
-            pango_font_description_set_weight(desc, bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-            pango_font_description_set_absolute_size(desc, 12.0 * PANGO_SCALE);
-            pango_layout_set_font_description(layout, desc);
-            pango_font_description_free(desc);
-            pango_layout_set_text(layout, "l=0.74\" \u2221=-0.0\u00b0 Menu", -1);
-            pango_layout_get_unknown_glyphs_count(layout);
-        }
-        g_object_unref(layout);
-        return ctx;
-    });
-}
-
-// One context for every label, on the main thread.
-static PangoContext* sharedPangoContext()
-{
-    static PangoContext* context = [] {
-        auto& pending = warmUpSlot();
-        return pending.valid() ? pending.get() : makeLabelContext();
-    }();
-    return context;
-}
 
 Label::Label(Rect frame)
     : View(frame)
@@ -81,30 +8,17 @@ Label::Label(Rect frame)
     setUserInteractionEnabled(false);
 }
 
-Label::~Label() { resetLayout(); }
-
-void Label::resetLayout()
-{
-    if (m_layout)
-        g_object_unref(m_layout);
-    m_layout = nullptr;
-}
-
 void Label::setText(const std::string& text)
 {
-    if (text == m_text)
+    if (text == m_layout.text())
         return;
-    m_text = text;
-    // Keep the layout and its font; only the text is shaped again.
-    if (m_layout)
-        pango_layout_set_text(m_layout, m_text.c_str(), static_cast<int>(m_text.size()));
+    m_layout.setText(text);
     invalidate();
 }
 
 void Label::setFont(const Font& font)
 {
-    m_font = font;
-    resetLayout();
+    m_layout.setFont(font);
     invalidate();
 }
 
@@ -120,44 +34,14 @@ void Label::setTextAlignment(TextAlignment alignment)
     invalidate();
 }
 
-PangoLayout* Label::layout() const
-{
-    if (m_layout)
-        return m_layout;
-    m_layout = pango_layout_new(sharedPangoContext());
-    FontFace face = fontFaceForName(m_font.name);
-    PangoFontDescription* desc = pango_font_description_from_string(face.families.c_str());
-    pango_font_description_set_family(desc, face.families.c_str());
-    pango_font_description_set_weight(desc, face.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-    pango_font_description_set_absolute_size(desc, static_cast<double>(m_font.size) * PANGO_SCALE);
-    pango_layout_set_font_description(m_layout, desc);
-    pango_font_description_free(desc);
-    pango_layout_set_single_paragraph_mode(m_layout, TRUE);
-    pango_layout_set_text(m_layout, m_text.c_str(), static_cast<int>(m_text.size()));
-    return m_layout;
-}
+Size Label::textSize() const { return m_layout.size(); }
 
-Size Label::textSize() const
-{
-    if (m_text.empty())
-        return {};
-    PangoRectangle logical;
-    pango_layout_get_extents(layout(), nullptr, &logical);
-    return { static_cast<float>(logical.width) / PANGO_SCALE, static_cast<float>(logical.height) / PANGO_SCALE };
-}
+int Label::unknownGlyphsCount() const { return m_layout.unknownGlyphsCount(); }
 
-int Label::unknownGlyphsCount() const
+void Label::renderContent(GraphicsContext& context, float)
 {
-    if (m_text.empty())
-        return 0;
-    return pango_layout_get_unknown_glyphs_count(layout());
-}
-
-void Label::renderContent(cairo_t* cr, float)
-{
-    if (m_text.empty() || !m_textColor || m_textColor->alpha <= 0)
+    if (m_layout.isEmpty() || !m_textColor || m_textColor->alpha <= 0)
         return;
-    PangoLayout* lay = layout();
     Size natural = textSize();
     Rect b = bounds();
     float fit = 1;
@@ -172,13 +56,13 @@ void Label::renderContent(cairo_t* cr, float)
         x += b.size.width - width;
     float y = b.origin.y + (b.size.height - height) / 2;
 
-    cairo_save(cr);
-    cairo_translate(cr, x, y);
-    cairo_scale(cr, fit, fit);
-    cairo_set_source_rgba(cr, m_textColor->red, m_textColor->green, m_textColor->blue, m_textColor->alpha);
-    cairo_move_to(cr, 0, 0);
-    pango_cairo_show_layout(cr, lay);
-    cairo_restore(cr);
+    // A label with no width scales its text to nothing, and the painter then draws nothing.
+    context.saveGState();
+    context.translateCTM(x, y);
+    context.scaleCTM(fit, fit);
+    context.setFillColor(m_textColor);
+    context.drawText(m_layout, { 0, 0 });
+    context.restoreGState();
 }
 
 }

@@ -1,16 +1,12 @@
 #pragma once
 
 #include "platform/Font.h"
+#include "platform/TextLayout.h"
 #include "platform/View.h"
 
 #include <string>
 
-typedef struct _PangoLayout PangoLayout;
-
 namespace platform {
-
-// Starts loading the label fonts in the background, to overlap other start-up work.
-void warmUpLabelFonts();
 
 enum class TextAlignment { Left = 0, Center = 1, Right = 2 };
 
@@ -19,11 +15,10 @@ enum class TextAlignment { Left = 0, Center = 1, Right = 2 };
 class Label : public View {
 public:
     explicit Label(Rect frame = {});
-    ~Label() override;
 
-    const std::string& text() const { return m_text; }
+    const std::string& text() const { return m_layout.text(); }
     void setText(const std::string&);
-    const Font& font() const { return m_font; }
+    const Font& font() const { return m_layout.font(); }
     void setFont(const Font&);
     const OptionalColor& textColor() const { return m_textColor; }
     void setTextColor(const OptionalColor&);
@@ -37,17 +32,12 @@ public:
     int unknownGlyphsCount() const;
 
 protected:
-    void renderContent(cairo_t*, float pixelScale) override;
+    void renderContent(GraphicsContext&, float pixelScale) override;
 
 private:
-    PangoLayout* layout() const;
-    void resetLayout();
-
-    std::string m_text;
-    Font m_font { "Helvetica", 17 };
+    TextLayout m_layout;
     OptionalColor m_textColor { Color::blackColor() };
     TextAlignment m_alignment { TextAlignment::Left };
-    mutable PangoLayout* m_layout { nullptr };
 };
 
 }

@@ -17,6 +17,9 @@ using nlohmann::json;
 
 namespace {
 
+// The largest magnitude of a number in a layout file, in points: far beyond any screen.
+constexpr double kLargestNumber = 1000000;
+
 class Loader {
 public:
     Loader(std::string fileName, const LayoutConnections& connections)
@@ -58,14 +61,20 @@ private:
         }
     }
 
+    // A number no layout needs the like of (1e300 does not even fit a float) is refused.
+    static bool usable(const json& v)
+    {
+        return v.is_number() && std::isfinite(v.get<double>()) && std::fabs(v.get<double>()) <= kLargestNumber;
+    }
+
     float number(const json& object, const std::string& key, const std::string& where, float fallback) const
     {
         if (!object.contains(key))
             return fallback;
         const json& v = object[key];
-        if (!v.is_number() || !std::isfinite(v.get<double>()))
-            fail(where, "\"" + key + "\" must be a finite number");
-        return v.get<float>();
+        if (!usable(v))
+            fail(where, "\"" + key + "\" must be a number from -1000000 to 1000000");
+        return static_cast<float>(v.get<double>());
     }
 
     int integer(const json& object, const std::string& key, const std::string& where, int fallback) const
@@ -73,7 +82,12 @@ private:
         if (!object.contains(key))
             return fallback;
         const json& v = object[key];
-        if (!v.is_number_integer() || v.get<long long>() < -1000000 || v.get<long long>() > 1000000)
+        // A whole number past the signed range is kept unsigned, and must not wrap round to a
+        // small one.
+        bool inRange = v.is_number_unsigned() ? v.get<unsigned long long>() <= 1000000
+            : v.is_number_integer()           ? v.get<long long>() >= -1000000 && v.get<long long>() <= 1000000
+                                              : false;
+        if (!inRange)
             fail(where, "\"" + key + "\" must be a whole number");
         return v.get<int>();
     }
@@ -116,10 +130,11 @@ private:
         const json& f = object["frame"];
         bool ok = f.is_array() && f.size() == 4;
         for (size_t i = 0; ok && i < 4; ++i)
-            ok = f[i].is_number() && std::isfinite(f[i].get<double>());
+            ok = usable(f[i]);
         if (!ok || f[2].get<double>() < 0 || f[3].get<double>() < 0)
-            fail(where, "\"frame\" must be [x, y, width, height] with a size of 0 or more");
-        return Rect::make(f[0].get<float>(), f[1].get<float>(), f[2].get<float>(), f[3].get<float>());
+            fail(where, "\"frame\" must be [x, y, width, height] of numbers from -1000000 to 1000000, with a size of 0 or more");
+        auto at = [&](size_t i) { return static_cast<float>(f[i].get<double>()); };
+        return Rect::make(at(0), at(1), at(2), at(3));
     }
 
     std::shared_ptr<View> build(const json& object, const std::string& where)

@@ -14,6 +14,7 @@ public:
         std::string name;
         std::vector<float> args;
         OptionalColor color;
+        std::string text; // drawText's text
     };
 
     void setShouldAntialias(bool on) override { record("setShouldAntialias", { on ? 1.0f : 0.0f }); }
@@ -43,6 +44,23 @@ public:
     void strokePath() override { record("strokePath", {}); }
     void fillPath() override { record("fillPath", {}); }
     void drawPath(PathDrawingMode mode) override { record("drawPath", { static_cast<float>(mode) }); }
+    void saveGState() override { record("saveGState", {}); }
+    void restoreGState() override { record("restoreGState", {}); }
+    void translateCTM(float tx, float ty) override { record("translateCTM", { tx, ty }); }
+    void scaleCTM(float sx, float sy) override { record("scaleCTM", { sx, sy }); }
+    void concatCTM(const AffineTransform& t) override { record("concatCTM", { t.a, t.b, t.c, t.d, t.tx, t.ty }); }
+    void clipToRect(Rect r) override { record("clipToRect", { r.origin.x, r.origin.y, r.size.width, r.size.height }); }
+    void drawImage(const Image& image, Rect r, InterpolationQuality quality) override
+    {
+        Size size = image.size();
+        record("drawImage",
+            { r.origin.x, r.origin.y, r.size.width, r.size.height, size.width, size.height, static_cast<float>(quality) });
+    }
+    void drawText(const TextLayout& layout, Point origin) override
+    {
+        record("drawText", { origin.x, origin.y, layout.font().size });
+        m_commands.back().text = layout.text();
+    }
 
     const std::vector<Command>& commands() const { return m_commands; }
     std::vector<std::string> names() const
@@ -57,7 +75,7 @@ public:
 private:
     void record(std::string name, std::vector<float> args, OptionalColor color = std::nullopt)
     {
-        m_commands.push_back({ std::move(name), std::move(args), color });
+        m_commands.push_back({ std::move(name), std::move(args), color, {} });
     }
 
     std::vector<Command> m_commands;

@@ -348,11 +348,11 @@ void View::render(cairo_t* cr, float scale)
     if (m_hidden || !(m_alpha > 0))
         return;
     cairo_save(cr);
-    if (m_superview) {
-        AffineTransform t = placementTransform();
-        cairo_matrix_t m;
-        cairo_matrix_init(&m, t.a, t.b, t.c, t.d, t.tx, t.ty);
-        cairo_transform(cr, &m);
+    // A view squashed flat (scale 0) shows nothing, nor do its subviews; such a matrix would stop
+    // the frame's drawing for every view after it.
+    if (m_superview && !CairoContext::concatIfUsable(cr, placementTransform())) {
+        cairo_restore(cr);
+        return;
     }
     bool group = m_alpha < 1;
     if (group) {
@@ -378,7 +378,10 @@ void View::render(cairo_t* cr, float scale)
             drew = true;
         }
         drew |= renderBacking(cr, scale);
-        renderContent(cr, scale);
+        {
+            CairoContext painter(cr);
+            renderContent(painter, scale);
+        }
         // An opaque backing copied on whole pixels reports its own changed rows; anything else
         // drawn counts as changed wherever it lies.
         if (drew || !m_drawsContent || m_layer.borderWidth() > 0)
@@ -679,6 +682,6 @@ bool View::renderBacking(cairo_t* cr, float scale)
     return true;
 }
 
-void View::renderContent(cairo_t*, float) { }
+void View::renderContent(GraphicsContext&, float) { }
 
 }

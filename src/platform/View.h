@@ -141,8 +141,9 @@ public:
     size_t coveringSubviewIndex() const;
 
 protected:
-    // Content drawn above the background and backing, below the subviews (label text, images).
-    virtual void renderContent(cairo_t*, float pixelScale);
+    // Content drawn above the background and backing, below the subviews (label text, images),
+    // through the same guarded painter as drawRect.
+    virtual void renderContent(GraphicsContext&, float pixelScale);
     virtual void didMoveToWindow() { }
 
 

@@ -228,31 +228,36 @@ void WebView::touchesEnded(const TouchSet& touches, const Event*)
         openURL(m_frame->source);
 }
 
-void WebView::renderContent(cairo_t* cr, float)
+void WebView::renderContent(GraphicsContext& context, float)
 {
     if (!m_frame)
         return;
     Rect r = embeddedFrameRect();
-    cairo_save(cr);
-    cairo_rectangle(cr, r.minX(), r.minY(), r.size.width, r.size.height);
-    cairo_clip(cr);
-    cairo_set_source_rgb(cr, 23 / 255.0, 23 / 255.0, 26 / 255.0);
-    cairo_paint(cr);
+    context.saveGState();
+    context.clipToRect(r);
+    context.setFillColor(Color::colorWithRed(23 / 255.0f, 23 / 255.0f, 26 / 255.0f, 1));
+    context.fillRect(r);
 
     // A play symbol in the middle of the frame, as video players show before playing.
-    double cx = r.midX(), cy = r.midY();
-    cairo_new_path(cr);
-    appendRoundedRect(cr, Rect::make(static_cast<float>(cx) - kPlayWidth / 2, static_cast<float>(cy) - kPlayHeight / 2,
-        kPlayWidth, kPlayHeight), 12);
-    cairo_set_source_rgba(cr, 1, 1, 1, 0.22);
-    cairo_fill(cr);
-    cairo_move_to(cr, cx - 9, cy - 12);
-    cairo_line_to(cr, cx + 14, cy);
-    cairo_line_to(cr, cx - 9, cy + 12);
-    cairo_close_path(cr);
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_fill(cr);
-    cairo_restore(cr);
+    float cx = r.midX(), cy = r.midY();
+    float left = cx - kPlayWidth / 2, top = cy - kPlayHeight / 2, right = cx + kPlayWidth / 2,
+          bottom = cy + kPlayHeight / 2, radius = 12;
+    const float pi = static_cast<float>(M_PI);
+    context.beginPath();
+    context.addArc({ right - radius, top + radius }, radius, -pi / 2, 0, 0);
+    context.addArc({ right - radius, bottom - radius }, radius, 0, pi / 2, 0);
+    context.addArc({ left + radius, bottom - radius }, radius, pi / 2, pi, 0);
+    context.addArc({ left + radius, top + radius }, radius, pi, 3 * pi / 2, 0);
+    context.closePath();
+    context.setFillColor(Color::colorWithWhite(1, 0.22f));
+    context.fillPath();
+    context.moveTo({ cx - 9, cy - 12 });
+    context.addLineTo({ cx + 14, cy });
+    context.addLineTo({ cx - 9, cy + 12 });
+    context.closePath();
+    context.setFillColor(Color::whiteColor());
+    context.fillPath();
+    context.restoreGState();
 }
 
 }

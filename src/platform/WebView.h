@@ -42,7 +42,7 @@ public:
     void touchesCancelled(const TouchSet&, const Event*) override { m_pressed = false; }
 
 protected:
-    void renderContent(cairo_t*, float pixelScale) override;
+    void renderContent(GraphicsContext&, float pixelScale) override;
 
 private:
     bool frameContains(const TouchSet&) const;

@@ -48,16 +48,19 @@ TEST_F(AdPlacements, TwoActivationsLessThanFiveSecondsApartGiveTwoPairsOfRequest
     EXPECT_EQ(bannersOnMainScreen().size(), 1u);
     advanceTo(12);
     EXPECT_NE(Ads::banner(vc()), firstBanner);
-    EXPECT_EQ(bannersOnMainScreen().size(), 2u);
+    // The second activation's banner replaces the first, which hears no more.
+    EXPECT_EQ(bannersOnMainScreen(), (std::vector<ads::BannerView*> { Ads::banner(vc()).get() }));
+    EXPECT_EQ(firstBanner->superview(), nullptr);
+    EXPECT_EQ(firstBanner->delegate(), nullptr);
 
     // Nothing more is asked for until the next activation.
     advanceTo(60);
     EXPECT_EQ(fullScreenAdsShown().size(), 2u);
-    EXPECT_EQ(bannersOnMainScreen().size(), 2u);
+    EXPECT_EQ(bannersOnMainScreen().size(), 1u);
     reactivate();
     advance(10);
     EXPECT_EQ(fullScreenAdsShown().size(), 3u);
-    EXPECT_EQ(bannersOnMainScreen().size(), 3u);
+    EXPECT_EQ(bannersOnMainScreen().size(), 1u);
 }
 
 TEST_F(AdPlacements, TheFullScreenAdvertisementShownIsTheOneInIntroAd)
@@ -257,4 +260,98 @@ TEST_F(AdPlacements, EmptyUnitIdentifiersTurnTheAdvertisementsOff)
     EXPECT_TRUE(fullScreenAdsShown().empty());
     EXPECT_TRUE(bannersOnMainScreen().empty());
     EXPECT_TRUE(frameBytes() == before);
+}
+
+namespace {
+
+size_t viewCount(const View& root)
+{
+    size_t n = 1;
+    for (auto& sub : root.subviews())
+        n += viewCount(*sub);
+    return n;
+}
+
+}
+
+TEST_F(AdPlacements, BannersNeverPileUpOverManyActivations)
+{
+    launch();
+    // One activation as a user lives it: the full-screen advertisement is closed, the banner
+    // slides in, and the app goes to the background and comes back.
+    auto liveOneActivation = [&] {
+        advance(11.1);
+        for (auto* ad : fullScreenAdsShown()) {
+            Rect close = ad->closeRect();
+            screen().tap(ad->convertPointToWindow({ close.midX(), close.midY() }));
+        }
+        ASSERT_TRUE(fullScreenAdsShown().empty());
+        ASSERT_EQ(bannersOnMainScreen().size(), 1u);
+        ASSERT_EQ(closeButtons(*bannersOnMainScreen()[0]).size(), 1u);
+        screen().renderFrame();
+    };
+    liveOneActivation();
+    size_t afterOne = viewCount(window());
+    std::weak_ptr<ads::BannerView> firstBanner = Ads::banner(vc());
+    for (int i = 1; i < 400; ++i) {
+        reactivate();
+        liveOneActivation();
+    }
+    EXPECT_EQ(viewCount(window()), afterOne);
+    EXPECT_TRUE(firstBanner.expired()) << "an earlier banner is let go";
+    EXPECT_EQ(screen().pixelAt({ 4, 4 }), kBannerBlue);
+
+    // The close button on show closes the banner it sits on.
+    auto* shown = bannersOnMainScreen().at(0);
+    tapView(*closeButtons(*shown).at(0));
+    EXPECT_TRUE(bannersOnMainScreen().empty());
+    EXPECT_EQ(screen().pixelAt({ 4, 4 }), kToolBlue);
+}
+
+TEST_F(AdPlacements, EachCloseButtonClosesTheBannerItSitsOn)
+{
+    launchWithBannerOnly();
+    advanceTo(11.1);
+    auto first = Ads::banner(vc());
+    auto firstClose = closeButtons(*first).at(0);
+    // An earlier banner's button, kept by someone after its banner was replaced, closes that
+    // banner and leaves the one on show alone.
+    reactivate();
+    advance(11.1);
+    auto second = Ads::banner(vc());
+    ASSERT_NE(first, second);
+    ASSERT_EQ(second->superview(), &mainView());
+    first->addSubview(std::static_pointer_cast<View>(firstClose->shared_from_this()));
+    mainView().addSubview(first);
+    firstClose->sendActionsForControlEvents(ControlEventTouchUpInside);
+    EXPECT_EQ(first->superview(), nullptr);
+    EXPECT_EQ(second->superview(), &mainView());
+    tapView(*closeButtons(*second).at(0));
+    EXPECT_EQ(second->superview(), nullptr);
+}
+
+TEST_F(AdPlacements, TheCloseButtonStaysOnePointInFromTheRightEndWhenARotationChangesTheWidth)
+{
+    launchWithBannerOnly();
+    advanceTo(11.1);
+    auto banner = Ads::banner(vc());
+    ASSERT_TRUE(banner);
+    struct Turn {
+        int orientation;
+        float width;
+    } turns[] = { { InterfaceOrientationLandscapeLeft, 480 }, { InterfaceOrientationPortraitUpsideDown, 320 },
+        { InterfaceOrientationLandscapeRight, 480 }, { InterfaceOrientationPortrait, 320 } };
+    for (auto& turn : turns) {
+        m_app->rotateTo(turn.orientation);
+        advance(0.6);
+        ASSERT_EQ(banner->bounds().size.width, turn.width) << turn.orientation;
+        auto buttons = closeButtons(*banner);
+        ASSERT_EQ(buttons.size(), 1u);
+        EXPECT_TRUE(sameRect(buttons[0]->frame(), Rect::make(turn.width - 25, 0, 24, 24))) << turn.orientation;
+        if (turn.orientation == InterfaceOrientationLandscapeLeft)
+            screen().writePNG(testing::TempDir() + "main-screen-banner-landscape.png");
+    }
+    // Still pressed as a user presses it.
+    tapView(*closeButtons(*banner).at(0));
+    EXPECT_EQ(banner->superview(), nullptr);
 }

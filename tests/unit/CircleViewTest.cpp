@@ -117,6 +117,14 @@ public:
     }
     void fillPath() override { m_inner.fillPath(); }
     void drawPath(PathDrawingMode mode) override { m_inner.drawPath(mode); }
+    void saveGState() override { m_inner.saveGState(); }
+    void restoreGState() override { m_inner.restoreGState(); }
+    void translateCTM(float tx, float ty) override { m_inner.translateCTM(tx, ty); }
+    void scaleCTM(float sx, float sy) override { m_inner.scaleCTM(sx, sy); }
+    void concatCTM(const AffineTransform& t) override { m_inner.concatCTM(t); }
+    void clipToRect(Rect r) override { m_inner.clipToRect(r); }
+    void drawImage(const Image& i, Rect r, InterpolationQuality q) override { m_inner.drawImage(i, r, q); }
+    void drawText(const TextLayout& t, Point p) override { m_inner.drawText(t, p); }
 
     std::vector<std::string> atStroke;
     Point circumferenceCenterAtStroke;

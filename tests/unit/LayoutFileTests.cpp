@@ -101,6 +101,17 @@ TEST_F(LayoutFileTest, MistakesAreErrorsThatNameTheFileAndThePlace)
             "unknown event \"tap\"" },
         { R"({"view": {"frame": [0,0,1,1], "class": "Button", "image": "nothing-here.png"}})",
             "image \"nothing-here.png\" not found" },
+        // Numbers beyond any screen, up to ones that do not fit a float, are refused.
+        { R"({"view": {"frame": [0,0,1e300,1]}})", "\"frame\" must be" },
+        { R"({"view": {"frame": [-1e39,0,1,1]}})", "\"frame\" must be" },
+        { R"({"view": {"frame": [0,0,1,1], "subviews": [{"frame": [0,0,1,1e7]}]}})", "view.subviews[0]: \"frame\"" },
+        { R"({"view": {"frame": [0,0,1,1], "cornerRadius": 1e300}})", "\"cornerRadius\" must be a number from" },
+        { R"({"view": {"frame": [0,0,1,1], "alpha": -1e300}})", "\"alpha\" must be a number from" },
+        { R"({"view": {"frame": [0,0,1,1], "class": "Button", "title": "Menu", "fontSize": 1e300}})",
+            "\"fontSize\" must be a number from" },
+        { R"({"view": {"frame": [0,0,1,1], "class": "Label", "fontSize": 1e40}})", "\"fontSize\" must be" },
+        { R"({"view": {"frame": [0,0,1,1], "tag": 1e300}})", "\"tag\" must be a whole number" },
+        { R"({"view": {"frame": [0,0,1,1], "tag": 18446744073709551615}})", "\"tag\" must be a whole number" },
         { R"({"objects": []})", "the main view is missing" },
         { R"({"view": )", "not valid JSON" },
     };
@@ -109,6 +120,7 @@ TEST_F(LayoutFileTest, MistakesAreErrorsThatNameTheFileAndThePlace)
         EXPECT_EQ(error.rfind("Screen.json", 0), 0u) << error;
         EXPECT_NE(error.find(c.says), std::string::npos) << error;
     }
+    EXPECT_NO_THROW(load(R"({"view": {"frame": [-1000000, 0, 1000000, 1], "cornerRadius": 0.5}})"));
     EXPECT_THROW(loadLayoutFile("NoSuchLayout", connections), LayoutError);
     EXPECT_THROW(loadLayoutFile("../etc/passwd", connections), LayoutError);
 }
