@@ -15,7 +15,10 @@
 
 namespace platform {
 
+static unsigned long long s_lastSerial = 0;
+
 View::View(Rect frame)
+    : m_serial(++s_lastSerial)
 {
     setFrame(frame);
 }
@@ -491,87 +494,133 @@ size_t View::coveringSubviewIndex() const
     return kNotCovered;
 }
 
-// Copies an opaque backing row by row when it lands on whole pixels of an image target with
-// nothing clipped; pixman's general path is markedly slower for full-screen copies.
-// `changedRows`: the source rows [first, last) that its drawing changed since it was last copied
-// (empty when it was not drawn again), or nothing when that is not known.
-static bool copyPixelAligned(cairo_t* cr, cairo_surface_t* source, std::optional<std::pair<int, int>> changedRows)
+// The whole-pixel offset of a transform that moves by whole pixels and nothing else. The app's
+// scales are not whole numbers (96/132 pixels per point), and scaling by one and back by its
+// inverse leaves 0.99999999999999989 where 1 was meant: that still counts as 1.
+static std::optional<std::pair<int, int>> wholePixelOffset(cairo_t* cr)
+{
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    constexpr double kScaleSlack = 1e-9, kOffsetSlack = 1e-6;
+    if (!(std::fabs(m.xx - 1) <= kScaleSlack) || !(std::fabs(m.yy - 1) <= kScaleSlack)
+        || !(std::fabs(m.xy) <= kScaleSlack) || !(std::fabs(m.yx) <= kScaleSlack))
+        return std::nullopt;
+    double x = std::round(m.x0), y = std::round(m.y0);
+    if (!(std::fabs(m.x0 - x) <= kOffsetSlack) || !(std::fabs(m.y0 - y) <= kOffsetSlack) || std::fabs(x) > 1e6
+        || std::fabs(y) > 1e6)
+        return std::nullopt;
+    return std::pair { static_cast<int>(x), static_cast<int>(y) };
+}
+
+// The 32-bit image surface that `cr` draws on with no group in between, or null.
+static cairo_surface_t* directImageTarget(cairo_t* cr)
 {
     cairo_surface_t* target = cairo_get_group_target(cr);
     if (target != cairo_get_target(cr) || cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE)
-        return false;
+        return nullptr;
     cairo_format_t format = cairo_image_surface_get_format(target);
     if (format != CAIRO_FORMAT_RGB24 && format != CAIRO_FORMAT_ARGB32)
-        return false;
-    cairo_matrix_t m;
-    cairo_get_matrix(cr, &m);
-    double ox = m.x0, oy = m.y0;
-    if (m.xx != 1 || m.yy != 1 || m.xy != 0 || m.yx != 0 || ox != std::floor(ox) || oy != std::floor(oy))
-        return false;
-    int tw = cairo_image_surface_get_width(target), th = cairo_image_surface_get_height(target);
+        return nullptr;
+    return target;
+}
+
+static bool clipsNothingOf(cairo_t* cr, int width, int height)
+{
     cairo_rectangle_list_t* clip = cairo_copy_clip_rectangle_list(cr);
     bool unclipped = clip->status == CAIRO_STATUS_SUCCESS && clip->num_rectangles == 1 && clip->rectangles[0].x <= 0
-        && clip->rectangles[0].y <= 0 && clip->rectangles[0].width >= tw && clip->rectangles[0].height >= th;
+        && clip->rectangles[0].y <= 0 && clip->rectangles[0].width >= width && clip->rectangles[0].height >= height;
     cairo_rectangle_list_destroy(clip);
-    if (!unclipped || std::fabs(ox) > 1e6 || std::fabs(oy) > 1e6)
+    return unclipped;
+}
+
+// Copies an opaque backing row by row when it lands on whole pixels of an image target with
+// nothing clipped; pixman's general path is markedly slower for full-screen copies.
+// `owed`: the source pixels that its drawing changed since it was last copied (none when it was
+// not drawn again), or nothing when that is not known. `view` names the backing's view.
+static bool copyPixelAligned(cairo_t* cr, cairo_surface_t* source, const std::optional<std::vector<PixelRect>>& owed,
+    unsigned long long view)
+{
+    cairo_surface_t* target = directImageTarget(cr);
+    std::optional<std::pair<int, int>> offset = target ? wholePixelOffset(cr) : std::nullopt;
+    if (!offset)
         return false;
+    int tw = cairo_image_surface_get_width(target), th = cairo_image_surface_get_height(target);
+    if (!clipsNothingOf(cr, tw, th))
+        return false;
+    auto [ox, oy] = *offset;
     int sw = cairo_image_surface_get_width(source), sh = cairo_image_surface_get_height(source);
-    int x0 = std::max(0, static_cast<int>(ox)), y0 = std::max(0, static_cast<int>(oy));
-    int x1 = std::min(tw, static_cast<int>(ox) + sw), y1 = std::min(th, static_cast<int>(oy) + sh);
+    int x0 = std::max(0, ox), y0 = std::max(0, oy);
+    int x1 = std::min(tw, ox + sw), y1 = std::min(th, oy + sh);
     if (x0 >= x1 || y0 >= y1)
         return true;
     cairo_surface_flush(target);
     cairo_surface_flush(source);
+    cairo_format_t format = cairo_image_surface_get_format(target);
     unsigned char* dst = cairo_image_surface_get_data(target);
     const unsigned char* src = cairo_image_surface_get_data(source);
     int dstStride = cairo_image_surface_get_stride(target), srcStride = cairo_image_surface_get_stride(source);
-    size_t rowBytes = static_cast<size_t>(x1 - x0) * 4;
     FrameDamage* damage = FrameDamage::current();
-    bool skipEqualRows = damage && damage->previousFrameValid() && format == CAIRO_FORMAT_RGB24;
+    bool skipEqual = damage && damage->previousFrameValid() && format == CAIRO_FORMAT_RGB24;
     // The base layer of the frame: what lies over it is drawn after it, every frame.
     bool base = x0 == 0 && y0 == 0 && x1 == tw && y1 == th && ox == 0 && oy == 0;
-    std::vector<char> rows;
-    if (base && skipEqualRows && changedRows) {
-        // NOTE: Only rows that the base's drawing changed, or that something covered in the last
-        // frame, can differ from the base; the others are not even compared.
-        rows.assign(static_cast<size_t>(th), 0);
-        auto mark = [&](int from, int to) {
-            for (int y = std::max(0, from); y < std::min(th, to); ++y)
-                rows[static_cast<size_t>(y)] = 1;
-        };
-        mark(changedRows->first, changedRows->second);
-        for (auto& r : damage->previousOverlays())
-            mark(r.y, r.maxY());
-    } else if (damage && !base) {
+    // The columns [first, last) of each row that may differ.
+    std::vector<std::pair<int, int>> spans(static_cast<size_t>(th), { x0, x1 });
+    if (base && damage) {
+        if (skipEqual && owed && damage->previousBase() == view) {
+            // NOTE: Only what the base's drawing changed, or what something covered in the last
+            // frame, can differ from the base; nothing else is even compared.
+            spans.assign(static_cast<size_t>(th), { 0, 0 });
+            auto mark = [&](const PixelRect& r) {
+                int a = std::max(0, r.x), b = std::min(tw, r.maxX());
+                if (a >= b)
+                    return;
+                for (int y = std::max(0, r.y); y < std::min(th, r.maxY()); ++y) {
+                    auto& span = spans[static_cast<size_t>(y)];
+                    span = span.first >= span.second ? std::pair { a, b }
+                                                      : std::pair { std::min(a, span.first), std::max(b, span.second) };
+                }
+            };
+            for (auto& r : *owed)
+                mark(r);
+            for (auto& r : damage->previousOverlays())
+                mark(r);
+        }
+        damage->setBase(view);
+    } else if (damage) {
         // Over the base, this copy is an overlay the next frame must restore.
         damage->add({ x0, y0, x1 - x0, y1 - y0 });
     }
-    int bandStart = -1;
+    int bandStart = -1, bandX0 = 0, bandX1 = 0;
     auto closeBand = [&](int y) {
         if (bandStart >= 0 && damage)
-            damage->addCopied({ x0, bandStart, x1 - x0, y - bandStart });
+            damage->addCopied({ bandX0, bandStart, bandX1 - bandX0, y - bandStart });
         bandStart = -1;
     };
     for (int y = y0; y < y1; ++y) {
-        if (!rows.empty() && !rows[static_cast<size_t>(y)]) {
-            closeBand(y);
-            continue;
+        auto [a, b] = spans[static_cast<size_t>(y)];
+        auto* d = reinterpret_cast<uint32_t*>(dst + static_cast<ptrdiff_t>(y) * dstStride);
+        auto* s = reinterpret_cast<const uint32_t*>(src + static_cast<ptrdiff_t>(y - oy) * srcStride) - ox;
+        // NOTE: Pixels that already show exactly this are left alone and not sent to the
+        // screen. Whatever was drawn over them in the last frame made them differ, so it is
+        // restored here.
+        if (skipEqual) {
+            while (a < b && d[a] == s[a])
+                ++a;
+            while (b > a && d[b - 1] == s[b - 1])
+                --b;
         }
-        auto* d = reinterpret_cast<uint32_t*>(dst + static_cast<ptrdiff_t>(y) * dstStride) + x0;
-        auto* srow = reinterpret_cast<const uint32_t*>(src + static_cast<ptrdiff_t>(y - static_cast<int>(oy)) * srcStride)
-            + (x0 - static_cast<int>(ox));
-        // NOTE: A row that already shows exactly this is left alone and not sent to the screen.
-        // Whatever was drawn over it in the last frame made it differ, so it is restored here.
-        if (skipEqualRows && std::memcmp(d, srow, rowBytes) == 0) {
+        if (a >= b) {
             closeBand(y);
             continue;
         }
         if (bandStart < 0)
-            bandStart = y;
-        std::memcpy(d, srow, rowBytes);
+            bandStart = y, bandX0 = a, bandX1 = b;
+        else
+            bandX0 = std::min(bandX0, a), bandX1 = std::max(bandX1, b);
+        std::memcpy(d + a, s + a, static_cast<size_t>(b - a) * 4);
         if (format == CAIRO_FORMAT_ARGB32) {
             // The unused byte of an opaque source is undefined; the target keeps its alpha full.
-            for (int x = 0; x < x1 - x0; ++x)
+            for (int x = a; x < b; ++x)
                 d[x] |= 0xFF000000u;
         }
     }
@@ -580,92 +629,224 @@ static bool copyPixelAligned(cairo_t* cr, cairo_surface_t* source, std::optional
     return true;
 }
 
-// A pass that fills the whole backing with the same opaque colour as the pass before it changes
-// only the rows where either pass drew anything else.
-void View::noteRedrawnRows(const CairoContext::Ink& ink, bool fresh, int height)
+// Sides of a backing: whole pixels, none for a size without a value, and at most this many, so
+// that a view of absurd bounds costs bounded memory (it shows its top left part).
+static constexpr int kMaxBackingSide = 8192;
+
+static int backingSide(float points, float scale)
 {
-    std::optional<std::pair<int, int>> rows;
+    float pixels = std::ceil(points * scale);
+    if (!(pixels > 0))
+        return 0;
+    return pixels >= float(kMaxBackingSide) ? kMaxBackingSide : static_cast<int>(pixels);
+}
+
+static PixelRect unite(const PixelRect& a, const PixelRect& b)
+{
+    int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    int x1 = std::max(a.maxX(), b.maxX()), y1 = std::max(a.maxY(), b.maxY());
+    return { x0, y0, x1 - x0, y1 - y0 };
+}
+
+// Adds boxes to a list of boxes that do not overlap, folding each into what it overlaps.
+static void appendBoxes(std::vector<PixelRect>& to, const std::vector<PixelRect>& boxes)
+{
+    for (PixelRect r : boxes) {
+        if (r.width <= 0 || r.height <= 0)
+            continue;
+        for (;;) {
+            auto it = std::find_if(to.begin(), to.end(), [&](const PixelRect& e) {
+                return e.x < r.maxX() && r.x < e.maxX() && e.y < r.maxY() && r.y < e.maxY();
+            });
+            if (it == to.end())
+                break;
+            r = unite(*it, r);
+            to.erase(it);
+        }
+        to.push_back(r);
+    }
+    // Each box is a pass played again: past a few, one box costs less than the pixels it spares.
+    if (to.size() > 8) {
+        PixelRect all = to[0];
+        for (auto& r : to)
+            all = unite(all, r);
+        to = { all };
+    }
+}
+
+std::optional<std::vector<PixelRect>> View::noteNewPass(cairo_surface_t* target, float scale, bool fresh)
+{
+    // The pass is played once with everything clipped: the paths are built and measured, and
+    // no pixel is touched.
+    cairo_t* m = cairo_create(target);
+    cairo_rectangle(m, 0, 0, 0, 0);
+    cairo_clip(m);
+    cairo_scale(m, scale, scale);
+    cairo_translate(m, -m_bounds.origin.x, -m_bounds.origin.y);
+    CairoContext::Ink ink;
+    {
+        CairoContext context(m);
+        m_drawing.replay(context);
+        ink = context.ink();
+    }
+    cairo_destroy(m);
+    int w = cairo_image_surface_get_width(target), h = cairo_image_surface_get_height(target);
+    std::optional<PixelRect> box;
     if (ink.bounded && ink.baseFill) {
-        int from = ink.empty ? 0 : static_cast<int>(std::floor(std::max(-1.0, ink.y0))) - 1;
-        int to = ink.empty ? 0 : static_cast<int>(std::ceil(std::min(double(height) + 1, ink.y1))) + 1;
-        rows = std::pair { from, std::max(from, to) };
+        box = PixelRect {};
+        if (!ink.empty) {
+            // One pixel more each side for antialiasing; far-off ink is cut at the edges first.
+            auto lo = [](double v, int size) { return static_cast<int>(std::floor(std::clamp(v, -2.0, size + 2.0))) - 1; };
+            auto hi = [](double v, int size) { return static_cast<int>(std::ceil(std::clamp(v, -2.0, size + 2.0))) + 1; };
+            int x0 = lo(ink.x0, w), y0 = lo(ink.y0, h), x1 = hi(ink.x1, w), y1 = hi(ink.y1, h);
+            box = PixelRect { x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0) };
+        }
     }
-    bool comparable = !fresh && rows && m_lastInkRows && m_lastBaseFill == ink.baseFill;
-    std::optional<std::pair<int, int>> changed;
-    if (comparable) {
-        auto [a0, a1] = *m_lastInkRows;
-        auto [b0, b1] = *rows;
-        if (a0 >= a1)
-            changed = std::pair { b0, b1 };
-        else if (b0 >= b1)
-            changed = std::pair { a0, a1 };
-        else
-            changed = std::pair { std::min(a0, b0), std::max(a1, b1) };
+    std::optional<std::vector<PixelRect>> changed;
+    if (!fresh && box && m_lastInk && m_lastBaseFill == ink.baseFill) {
+        changed.emplace();
+        appendBoxes(*changed, { *m_lastInk, *box });
     }
-    // Anything not yet copied stays owed: two passes between copies add up.
-    if (!changed || !m_changedRows)
-        m_changedRows = std::nullopt;
-    else if (m_changedRows->first >= m_changedRows->second)
-        m_changedRows = changed;
-    else
-        m_changedRows = std::pair { std::min(m_changedRows->first, changed->first),
-            std::max(m_changedRows->second, changed->second) };
-    m_lastInkRows = rows;
+    m_lastInk = box;
     m_lastBaseFill = ink.baseFill;
+    return changed;
+}
+
+void View::playDrawing(cairo_surface_t* target, float scale, const std::optional<std::vector<PixelRect>>& boxes,
+    bool clearFirst) const
+{
+    auto play = [&](const PixelRect* box) {
+        cairo_t* d = cairo_create(target);
+        if (box) {
+            cairo_rectangle(d, box->x, box->y, box->width, box->height);
+            cairo_clip(d);
+        }
+        if (clearFirst) {
+            cairo_set_operator(d, CAIRO_OPERATOR_CLEAR);
+            cairo_paint(d);
+            cairo_set_operator(d, CAIRO_OPERATOR_OVER);
+        }
+        cairo_scale(d, scale, scale);
+        cairo_translate(d, -m_bounds.origin.x, -m_bounds.origin.y);
+        {
+            CairoContext context(d);
+            m_drawing.replay(context);
+        }
+        cairo_destroy(d);
+    };
+    if (!boxes) {
+        play(nullptr);
+    } else {
+        // NOTE: One box at a time: under a clip of one whole-pixel box Cairo draws each pixel as
+        // the whole pass does, but under a clip of several it takes another path whose
+        // antialiasing differs by a few levels.
+        for (auto& box : *boxes)
+            play(&box);
+    }
+    cairo_surface_mark_dirty(target);
+}
+
+bool View::renderAsBase(cairo_t* cr, float scale, int width, int height, bool newPass)
+{
+    cairo_surface_t* target = directImageTarget(cr);
+    if (!target)
+        return false;
+    int tw = cairo_image_surface_get_width(target), th = cairo_image_surface_get_height(target);
+    if (width < tw || height < th)
+        return false;
+    cairo_save(cr);
+    cairo_translate(cr, m_bounds.origin.x, m_bounds.origin.y);
+    cairo_scale(cr, 1.0 / scale, 1.0 / scale);
+    auto offset = wholePixelOffset(cr);
+    bool unclipped = clipsNothingOf(cr, tw, th);
+    cairo_restore(cr);
+    if (!offset || *offset != std::pair { 0, 0 } || !unclipped)
+        return false;
+    // NOTE: The base layer needs no backing: it is drawn again only where it changed or where
+    // something lay over it in the last frame, which spares a copy of the whole window in memory
+    // and the first touch of all its pages at launch.
+    FrameDamage* damage = FrameDamage::current();
+    auto changed = newPass ? noteNewPass(target, scale, false) : std::optional { std::vector<PixelRect> {} };
+    std::optional<std::vector<PixelRect>> boxes;
+    if (changed && damage && damage->previousFrameValid() && damage->previousBase() == m_serial) {
+        boxes = std::move(changed);
+        appendBoxes(*boxes, damage->previousOverlays());
+    }
+    playDrawing(target, scale, boxes, false);
+    if (damage) {
+        damage->setBase(m_serial);
+        for (auto& r : boxes ? *boxes : std::vector<PixelRect> { { 0, 0, tw, th } })
+            damage->addCopied(r);
+    }
+    if (m_backing) {
+        cairo_surface_destroy(m_backing);
+        m_backing = nullptr;
+    }
+    m_owed = std::nullopt;
+    return true;
 }
 
 bool View::renderBacking(cairo_t* cr, float scale)
 {
     if (!m_drawsContent)
         return false;
-    int width = static_cast<int>(std::ceil(std::max(0.0f, m_bounds.size.width) * scale));
-    int height = static_cast<int>(std::ceil(std::max(0.0f, m_bounds.size.height) * scale));
+    int width = backingSide(m_bounds.size.width, scale);
+    int height = backingSide(m_bounds.size.height, scale);
     if (width <= 0 || height <= 0)
         return false;
-    bool fresh = false;
-    bool opaque = isOpaque();
-    if (!m_backing || width != m_backingWidth || height != m_backingHeight || opaque != m_backingOpaque) {
-        if (m_backing)
-            cairo_surface_destroy(m_backing);
-        m_backing = cairo_image_surface_create(opaque ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32, width, height);
-        m_backingWidth = width;
-        m_backingHeight = height;
-        m_backingOpaque = opaque;
-        m_needsDisplay = true;
-        fresh = true;
-    }
-    if (m_needsDisplay) {
+    bool newPass = false;
+    if (m_needsDisplay || !m_recorded) {
         m_needsDisplay = false;
-        cairo_t* bc = cairo_create(m_backing);
-        if (!fresh && !opaque) {
-            cairo_set_operator(bc, CAIRO_OPERATOR_CLEAR);
-            cairo_paint(bc);
-            cairo_set_operator(bc, CAIRO_OPERATOR_OVER);
-        }
-        cairo_scale(bc, scale, scale);
-        cairo_translate(bc, -m_bounds.origin.x, -m_bounds.origin.y);
+        m_drawing.clear();
         {
-            CairoContext context(bc);
-            GraphicsContextScope scope(context);
+            GraphicsContextScope scope(m_drawing);
             drawRect(m_bounds);
-            noteRedrawnRows(context.ink(), fresh, height);
         }
-        cairo_destroy(bc);
-        cairo_surface_mark_dirty(m_backing);
+        m_recorded = true;
+        newPass = true;
         if (!m_drawsContent) {
-            cairo_surface_destroy(m_backing);
+            m_drawing.clear();
+            if (m_backing)
+                cairo_surface_destroy(m_backing);
             m_backing = nullptr;
             return false;
         }
     }
+    bool opaque = isOpaque();
+    if (opaque && renderAsBase(cr, scale, width, height, newPass))
+        return false;
+    bool fresh = false;
+    if (!m_backing || width != m_backingWidth || height != m_backingHeight || opaque != m_backingOpaque) {
+        if (m_backing)
+            cairo_surface_destroy(m_backing);
+        m_backing = cairo_image_surface_create(opaque ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32, width, height);
+        if (cairo_surface_status(m_backing) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(m_backing);
+            m_backing = nullptr;
+            return false;
+        }
+        m_backingWidth = width;
+        m_backingHeight = height;
+        m_backingOpaque = opaque;
+        fresh = true;
+    }
+    if (newPass || fresh) {
+        auto changed = noteNewPass(m_backing, scale, fresh);
+        playDrawing(m_backing, scale, changed, !opaque && !fresh);
+        // Anything not yet copied stays owed: two passes between copies add up.
+        if (!changed || !m_owed)
+            m_owed = std::nullopt;
+        else
+            appendBoxes(*m_owed, *changed);
+    }
     cairo_save(cr);
     cairo_translate(cr, m_bounds.origin.x, m_bounds.origin.y);
     cairo_scale(cr, 1.0 / scale, 1.0 / scale);
-    if (m_backingOpaque && copyPixelAligned(cr, m_backing, std::exchange(m_changedRows, std::pair { 0, 0 }))) {
+    if (m_backingOpaque && copyPixelAligned(cr, m_backing, std::exchange(m_owed, std::vector<PixelRect> {}), m_serial)) {
         cairo_restore(cr);
         return false;
     }
-    m_changedRows = std::nullopt;
+    m_owed = std::nullopt;
     cairo_set_source_surface(cr, m_backing, 0, 0);
     if (m_backingOpaque) {
         // Opaque pixels replace what is below: a copy, not a blend.
