@@ -526,7 +526,12 @@ static cairo_surface_t* directImageTarget(cairo_t* cr)
 
 static bool clipsNothingOf(cairo_t* cr, int width, int height)
 {
+    // In device space: in user space Cairo gives no list unless the transform is an exact
+    // whole-pixel translation, and the app's scales leave it off by rounding.
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
     cairo_rectangle_list_t* clip = cairo_copy_clip_rectangle_list(cr);
+    cairo_restore(cr);
     bool unclipped = clip->status == CAIRO_STATUS_SUCCESS && clip->num_rectangles == 1 && clip->rectangles[0].x <= 0
         && clip->rectangles[0].y <= 0 && clip->rectangles[0].width >= width && clip->rectangles[0].height >= height;
     cairo_rectangle_list_destroy(clip);
@@ -674,14 +679,14 @@ static void appendBoxes(std::vector<PixelRect>& to, const std::vector<PixelRect>
     }
 }
 
-std::optional<std::vector<PixelRect>> View::noteNewPass(cairo_surface_t* target, float scale, bool fresh)
+std::optional<std::vector<PixelRect>> View::noteNewPass(cairo_surface_t* target, PixelScale scale, bool fresh)
 {
     // The pass is played once with everything clipped: the paths are built and measured, and
     // no pixel is touched.
     cairo_t* m = cairo_create(target);
     cairo_rectangle(m, 0, 0, 0, 0);
     cairo_clip(m);
-    cairo_scale(m, scale, scale);
+    cairo_scale(m, scale.x, scale.y);
     cairo_translate(m, -m_bounds.origin.x, -m_bounds.origin.y);
     CairoContext::Ink ink;
     {
@@ -712,36 +717,48 @@ std::optional<std::vector<PixelRect>> View::noteNewPass(cairo_surface_t* target,
     return changed;
 }
 
-void View::playDrawing(cairo_surface_t* target, float scale, const std::optional<std::vector<PixelRect>>& boxes,
+void View::playDrawing(cairo_surface_t* target, PixelScale scale, const std::optional<std::vector<PixelRect>>& boxes,
     bool clearFirst) const
 {
-    auto play = [&](const PixelRect* box) {
-        cairo_t* d = cairo_create(target);
-        if (box) {
-            cairo_rectangle(d, box->x, box->y, box->width, box->height);
+    // NOTE: The pass is played tile by tile, each under a clip of that one tile, whether the
+    // whole surface is drawn or a few boxes of it. Cairo cuts the path's edges at the clip, and
+    // a cut edge rounds differently by a few levels of antialiasing: only a fixed grid of clips
+    // draws every pixel the same in a full pass and in a partial one.
+    constexpr int kTile = 128;
+    int w = cairo_image_surface_get_width(target), h = cairo_image_surface_get_height(target);
+    int columns = (w + kTile - 1) / kTile, rows = (h + kTile - 1) / kTile;
+    std::vector<char> due(static_cast<size_t>(columns) * static_cast<size_t>(rows), boxes ? 0 : 1);
+    if (boxes) {
+        for (auto& r : *boxes) {
+            int x0 = std::max(0, r.x), x1 = std::min(w, r.maxX()), y0 = std::max(0, r.y), y1 = std::min(h, r.maxY());
+            if (x0 >= x1 || y0 >= y1)
+                continue;
+            int c0 = x0 / kTile, c1 = (x1 - 1) / kTile, r0 = y0 / kTile, r1 = (y1 - 1) / kTile;
+            for (int row = r0; row <= r1; ++row)
+                for (int column = c0; column <= c1; ++column)
+                    due[static_cast<size_t>(row) * static_cast<size_t>(columns) + static_cast<size_t>(column)] = 1;
+        }
+    }
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            if (!due[static_cast<size_t>(row) * static_cast<size_t>(columns) + static_cast<size_t>(column)])
+                continue;
+            cairo_t* d = cairo_create(target);
+            cairo_rectangle(d, column * kTile, row * kTile, kTile, kTile);
             cairo_clip(d);
+            if (clearFirst) {
+                cairo_set_operator(d, CAIRO_OPERATOR_CLEAR);
+                cairo_paint(d);
+                cairo_set_operator(d, CAIRO_OPERATOR_OVER);
+            }
+            cairo_scale(d, scale.x, scale.y);
+            cairo_translate(d, -m_bounds.origin.x, -m_bounds.origin.y);
+            {
+                CairoContext context(d);
+                m_drawing.replay(context);
+            }
+            cairo_destroy(d);
         }
-        if (clearFirst) {
-            cairo_set_operator(d, CAIRO_OPERATOR_CLEAR);
-            cairo_paint(d);
-            cairo_set_operator(d, CAIRO_OPERATOR_OVER);
-        }
-        cairo_scale(d, scale, scale);
-        cairo_translate(d, -m_bounds.origin.x, -m_bounds.origin.y);
-        {
-            CairoContext context(d);
-            m_drawing.replay(context);
-        }
-        cairo_destroy(d);
-    };
-    if (!boxes) {
-        play(nullptr);
-    } else {
-        // NOTE: One box at a time: under a clip of one whole-pixel box Cairo draws each pixel as
-        // the whole pass does, but under a clip of several it takes another path whose
-        // antialiasing differs by a few levels.
-        for (auto& box : *boxes)
-            play(&box);
     }
     cairo_surface_mark_dirty(target);
 }
@@ -762,17 +779,25 @@ bool View::renderAsBase(cairo_t* cr, float scale, int width, int height, bool ne
     cairo_restore(cr);
     if (!offset || *offset != std::pair { 0, 0 } || !unclipped)
         return false;
+    // The view must cover every pixel of the frame whole: a part-covered last column would be
+    // blended with whatever the frame held before. Short of the edge by rounding alone, the
+    // drawing is stretched by as much so that its background reaches it.
+    double pw = double(m_bounds.size.width) * scale, ph = double(m_bounds.size.height) * scale;
+    if (!(pw >= tw - 1e-3) || !(ph >= th - 1e-3))
+        return false;
+    PixelScale exact { pw < tw ? (tw + 1e-6) / double(m_bounds.size.width) : double(scale),
+        ph < th ? (th + 1e-6) / double(m_bounds.size.height) : double(scale) };
     // NOTE: The base layer needs no backing: it is drawn again only where it changed or where
     // something lay over it in the last frame, which spares a copy of the whole window in memory
     // and the first touch of all its pages at launch.
     FrameDamage* damage = FrameDamage::current();
-    auto changed = newPass ? noteNewPass(target, scale, false) : std::optional { std::vector<PixelRect> {} };
+    auto changed = newPass ? noteNewPass(target, exact, false) : std::optional { std::vector<PixelRect> {} };
     std::optional<std::vector<PixelRect>> boxes;
     if (changed && damage && damage->previousFrameValid() && damage->previousBase() == m_serial) {
         boxes = std::move(changed);
         appendBoxes(*boxes, damage->previousOverlays());
     }
-    playDrawing(target, scale, boxes, false);
+    playDrawing(target, exact, boxes, false);
     if (damage) {
         damage->setBase(m_serial);
         for (auto& r : boxes ? *boxes : std::vector<PixelRect> { { 0, 0, tw, th } })
@@ -831,8 +856,8 @@ bool View::renderBacking(cairo_t* cr, float scale)
         fresh = true;
     }
     if (newPass || fresh) {
-        auto changed = noteNewPass(m_backing, scale, fresh);
-        playDrawing(m_backing, scale, changed, !opaque && !fresh);
+        auto changed = noteNewPass(m_backing, { scale, scale }, fresh);
+        playDrawing(m_backing, { scale, scale }, changed, !opaque && !fresh);
         // Anything not yet copied stays owed: two passes between copies add up.
         if (!changed || !m_owed)
             m_owed = std::nullopt;

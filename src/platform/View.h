@@ -159,13 +159,16 @@ private:
     // Draws the last pass straight onto the frame when this view is the frame's base layer on
     // whole pixels; returns false, drawing nothing, where it is not.
     bool renderAsBase(cairo_t*, float pixelScale, int width, int height, bool newPass);
+    struct PixelScale {
+        double x, y;
+    };
     // Plays the last pass onto `target`, only inside `boxes` unless they are nothing.
-    void playDrawing(cairo_surface_t* target, float pixelScale, const std::optional<std::vector<PixelRect>>& boxes,
+    void playDrawing(cairo_surface_t* target, PixelScale, const std::optional<std::vector<PixelRect>>& boxes,
         bool clearFirst) const;
     // Measures the last pass (without drawing it) at the size of `target`, and notes it as the
     // one shown; gives the pixels that may differ from the pass before it, or nothing when
     // that is not known.
-    std::optional<std::vector<PixelRect>> noteNewPass(cairo_surface_t* target, float pixelScale, bool fresh);
+    std::optional<std::vector<PixelRect>> noteNewPass(cairo_surface_t* target, PixelScale, bool fresh);
     static void addDeviceBoxToDamage(cairo_t*, Rect);
     // Whether every visible subview, and theirs, lies inside this view's bounds.
     bool drawsWithinBounds() const;
