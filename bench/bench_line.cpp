@@ -29,6 +29,21 @@ void BM_LineTouchMoveToComposite(benchmark::State& state)
 }
 BENCHMARK(BM_LineTouchMoveToComposite)->Apply(bench::screensAtEveryScale)->Unit(benchmark::kMillisecond);
 
+// A window's first frame, drawn whole: the part of a launch that is ours.
+void BM_LineFirstFrame(benchmark::State& state)
+{
+    bench::labelScale(state);
+    Size size = bench::argumentSize(state);
+    for (auto _ : state) {
+        HeadlessScreen screen(size, bench::argumentScale(state));
+        auto window = std::make_shared<Window>(Rect { { 0, 0 }, size });
+        window->addSubview(makeLine(size));
+        screen.setWindow(window);
+        benchmark::DoNotOptimize(screen.renderFrame());
+    }
+}
+BENCHMARK(BM_LineFirstFrame)->Apply(bench::screensAtEveryScale)->Unit(benchmark::kMillisecond);
+
 // The same through to a frame presented in a real window.
 void BM_LineTouchMoveToPresentedFrame(benchmark::State& state)
 {

@@ -1,5 +1,7 @@
 #include "platform/DrawingList.h"
 
+#include <algorithm>
+
 namespace platform {
 
 void DrawingList::add(Op op, std::initializer_list<float> args, const OptionalColor& color)
@@ -31,9 +33,29 @@ void DrawingList::clear()
     m_colors.clear();
 }
 
-void DrawingList::replay(GraphicsContext& g) const
+bool DrawingList::isPathPaint(size_t index) const
 {
-    for (const Call& call : m_calls) {
+    Op op = m_calls[index].op;
+    return op == Op::StrokePath || op == Op::FillPath || op == Op::DrawPath;
+}
+
+Rect DrawingList::filledRect(size_t index) const
+{
+    const float* a = m_args.data() + m_calls[index].first;
+    return Rect::make(a[0], a[1], a[2], a[3]);
+}
+
+bool DrawingList::isPaint(size_t index) const { return isPathPaint(index) || m_calls[index].op == Op::FillRect; }
+
+void DrawingList::replay(GraphicsContext& g, size_t from, size_t to, const std::function<bool(size_t)>& paints) const
+{
+    for (size_t i = from; i < std::min(to, m_calls.size()); ++i) {
+        const Call& call = m_calls[i];
+        if (paints && isPaint(i) && !paints(i)) {
+            if (isPathPaint(i))
+                g.beginPath();
+            continue;
+        }
         const float* a = m_args.data() + call.first;
         switch (call.op) {
         case Op::Antialias:

@@ -3,6 +3,7 @@
 #include "platform/GraphicsContext.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace platform {
@@ -32,7 +33,15 @@ public:
     void drawPath(PathDrawingMode mode) override { add(Op::DrawPath, { static_cast<float>(mode) }); }
 
     // Makes the same calls, in the same order, on `target`.
-    void replay(GraphicsContext& target) const;
+    void replay(GraphicsContext& target) const { replay(target, 0, m_calls.size(), {}); }
+    // The same for calls [from, to). A call that paints (a stroke, a fill, a filled rectangle)
+    // is left out where `paints` says no; a path it would have used up is then dropped.
+    void replay(GraphicsContext& target, size_t from, size_t to, const std::function<bool(size_t)>& paints) const;
+    // Whether call `index` paints, and whether it paints the current path.
+    bool isPaint(size_t index) const;
+    bool isPathPaint(size_t index) const;
+    // The rectangle of a fillRect call.
+    Rect filledRect(size_t index) const;
     void clear();
     size_t size() const { return m_calls.size(); }
 

@@ -688,14 +688,58 @@ std::optional<std::vector<PixelRect>> View::noteNewPass(cairo_surface_t* target,
     cairo_clip(m);
     cairo_scale(m, scale.x, scale.y);
     cairo_translate(m, -m_bounds.origin.x, -m_bounds.origin.y);
+    int w = cairo_image_surface_get_width(target), h = cairo_image_surface_get_height(target);
+    // Where each call that paints can touch, so that a tile it misses is spared it.
+    m_paintBoxes.assign(m_drawing.size(), PixelRect {});
+    m_measuredScale = scale;
+    auto deviceBox = [&](double x0, double y0, double x1, double y1) {
+        double xs[] = { x0, x1, x1, x0 }, ys[] = { y0, y0, y1, y1 };
+        double minX = 0, minY = 0, maxX = 0, maxY = 0;
+        for (int i = 0; i < 4; ++i) {
+            double x = xs[i], y = ys[i];
+            cairo_user_to_device(m, &x, &y);
+            if (!std::isfinite(x) || !std::isfinite(y))
+                return PixelRect { -2, -2, w + 4, h + 4 };
+            minX = i ? std::min(minX, x) : x, maxX = i ? std::max(maxX, x) : x;
+            minY = i ? std::min(minY, y) : y, maxY = i ? std::max(maxY, y) : y;
+        }
+        auto lo = [](double v, int size) { return static_cast<int>(std::floor(std::clamp(v, -2.0, size + 2.0))) - 1; };
+        auto hi = [](double v, int size) { return static_cast<int>(std::ceil(std::clamp(v, -2.0, size + 2.0))) + 1; };
+        int ix0 = lo(minX, w), iy0 = lo(minY, h);
+        return PixelRect { ix0, iy0, hi(maxX, w) - ix0, hi(maxY, h) - iy0 };
+    };
     CairoContext::Ink ink;
     {
         CairoContext context(m);
-        m_drawing.replay(context);
+        for (size_t i = 0; i < m_drawing.size(); ++i) {
+            if (m_drawing.isPathPaint(i)) {
+                double x0, y0, x1, y1;
+                cairo_path_extents(m, &x0, &y0, &x1, &y1);
+                // As far as mitre joins reach, and a pixel more for antialiasing.
+                double outset = cairo_get_line_width(m) * 5 + 1;
+                m_paintBoxes[i] = deviceBox(x0 - outset, y0 - outset, x1 + outset, y1 + outset);
+            } else if (m_drawing.isPaint(i)) {
+                Rect r = m_drawing.filledRect(i);
+                m_paintBoxes[i] = deviceBox(r.minX(), r.minY(), r.maxX(), r.maxY());
+            }
+            m_drawing.replay(context, i, i + 1, {});
+        }
         ink = context.ink();
     }
     cairo_destroy(m);
-    int w = cairo_image_surface_get_width(target), h = cairo_image_surface_get_height(target);
+    // The base fill: the first call that paints fills the whole surface with an opaque colour.
+    m_baseFill = std::nullopt;
+    for (size_t i = 0; i < m_drawing.size(); ++i) {
+        if (!m_drawing.isPaint(i))
+            continue;
+        const PixelRect& r = m_paintBoxes[i];
+        if (!m_drawing.isPathPaint(i) && ink.baseFill && ink.baseFill->alpha >= 1 && r.x <= 0 && r.y <= 0
+            && r.maxX() >= w && r.maxY() >= h) {
+            m_baseFill = ink.baseFill;
+            m_baseFillIndex = i;
+        }
+        break;
+    }
     std::optional<PixelRect> box;
     if (ink.bounded && ink.baseFill) {
         box = PixelRect {};
@@ -724,10 +768,12 @@ void View::playDrawing(cairo_surface_t* target, PixelScale scale, const std::opt
     // whole surface is drawn or a few boxes of it. Cairo cuts the path's edges at the clip, and
     // a cut edge rounds differently by a few levels of antialiasing: only a fixed grid of clips
     // draws every pixel the same in a full pass and in a partial one.
-    constexpr int kTile = 128;
+    constexpr int kTile = 64;
     int w = cairo_image_surface_get_width(target), h = cairo_image_surface_get_height(target);
     int columns = (w + kTile - 1) / kTile, rows = (h + kTile - 1) / kTile;
     std::vector<char> due(static_cast<size_t>(columns) * static_cast<size_t>(rows), boxes ? 0 : 1);
+    bool measured = m_paintBoxes.size() == m_drawing.size() && m_measuredScale.x == scale.x
+        && m_measuredScale.y == scale.y;
     if (boxes) {
         for (auto& r : *boxes) {
             int x0 = std::max(0, r.x), x1 = std::min(w, r.maxX()), y0 = std::max(0, r.y), y1 = std::min(h, r.maxY());
@@ -739,12 +785,33 @@ void View::playDrawing(cairo_surface_t* target, PixelScale scale, const std::opt
                     due[static_cast<size_t>(row) * static_cast<size_t>(columns) + static_cast<size_t>(column)] = 1;
         }
     }
+    // Tiles that nothing but the opaque base fill touches are that colour whole, whatever the
+    // clip: they are filled together, and the pass is played only over the others.
+    bool plain = measured && m_baseFill;
+    Color plainColor = m_baseFill.value_or(Color {});
+    cairo_t* d = cairo_create(target);
+    std::vector<PixelRect> plainTiles;
     for (int row = 0; row < rows; ++row) {
         for (int column = 0; column < columns; ++column) {
             if (!due[static_cast<size_t>(row) * static_cast<size_t>(columns) + static_cast<size_t>(column)])
                 continue;
-            cairo_t* d = cairo_create(target);
-            cairo_rectangle(d, column * kTile, row * kTile, kTile, kTile);
+            PixelRect tile { column * kTile, row * kTile, kTile, kTile };
+            auto paints = [&](size_t i) {
+                const PixelRect& r = m_paintBoxes[i];
+                return r.x < tile.maxX() && tile.x < r.maxX() && r.y < tile.maxY() && tile.y < r.maxY();
+            };
+            if (plain) {
+                bool touched = false;
+                for (size_t i = m_baseFillIndex + 1; i < m_drawing.size() && !touched; ++i)
+                    touched = m_drawing.isPaint(i) && paints(i);
+                if (!touched) {
+                    plainTiles.push_back(tile);
+                    continue;
+                }
+            }
+            cairo_save(d);
+            cairo_new_path(d); // a pass may end with a path it never used
+            cairo_rectangle(d, tile.x, tile.y, tile.width, tile.height);
             cairo_clip(d);
             if (clearFirst) {
                 cairo_set_operator(d, CAIRO_OPERATOR_CLEAR);
@@ -755,11 +822,19 @@ void View::playDrawing(cairo_surface_t* target, PixelScale scale, const std::opt
             cairo_translate(d, -m_bounds.origin.x, -m_bounds.origin.y);
             {
                 CairoContext context(d);
-                m_drawing.replay(context);
+                m_drawing.replay(context, 0, m_drawing.size(), measured ? paints : std::function<bool(size_t)> {});
             }
-            cairo_destroy(d);
+            cairo_restore(d);
         }
     }
+    if (!plainTiles.empty()) {
+        cairo_new_path(d);
+        for (auto& tile : plainTiles)
+            cairo_rectangle(d, tile.x, tile.y, tile.width, tile.height);
+        cairo_set_source_rgba(d, plainColor.red, plainColor.green, plainColor.blue, plainColor.alpha);
+        cairo_fill(d);
+    }
+    cairo_destroy(d);
     cairo_surface_mark_dirty(target);
 }
 

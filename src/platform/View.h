@@ -201,6 +201,12 @@ private:
     // megabytes for a view that fills the screen.
     DrawingList m_drawing;
     bool m_recorded { false };
+    // For each call of the pass that paints, the pixels it can touch, at the scale measured.
+    std::vector<PixelRect> m_paintBoxes;
+    PixelScale m_measuredScale { 0, 0 };
+    // The opaque colour that the pass's first call spreads over the whole surface, and that call.
+    OptionalColor m_baseFill;
+    size_t m_baseFillIndex { 0 };
     cairo_surface_t* m_backing { nullptr };
     int m_backingWidth { 0 };
     int m_backingHeight { 0 };
