@@ -6,7 +6,12 @@
 // that comes at 5 s is not part of the drag. Runs alternate between the two apps; the figures
 // are medians of the runs.
 //
-//   bench_drag [runs]      (default 5; kruler is skipped where it is not installed)
+//   bench_drag [runs] [baseline]
+//     runs: default 5; baseline: another build of the app to measure in the same runs (a
+//     "before" beside the "after"); kruler is skipped where it is not installed.
+//
+// NOTE: kruler is dragged by the window manager (it asks for a system move), so on a bare Xvfb
+// its drag moves nothing and costs little; its launch and memory figures hold all the same.
 #include "ShellBenchSupport.h"
 
 #include <algorithm>
@@ -165,6 +170,8 @@ int main(int argc, char** argv)
         return 1;
     }
     std::vector<std::pair<std::string, std::vector<std::string>>> apps { { "glassgauge", { bench::appPath() } } };
+    if (argc > 2)
+        apps.push_back({ "baseline", { argv[2] } });
     if (installed("kruler"))
         apps.push_back({ "kruler", { "kruler" } });
     else
@@ -189,6 +196,14 @@ int main(int argc, char** argv)
         m["total"] = median(total), m["peak"] = median(peak);
         std::printf("%-12s %10.1f %10.2f %10.2f %10.2f %10.1f\n", name.c_str(), m["launch"], m["app"], m["server"],
             m["total"], m["peak"]);
+    }
+    if (medians.count("baseline") && medians["baseline"]["total"] > 0) {
+        auto& g = medians["glassgauge"];
+        auto& b = medians["baseline"];
+        std::printf("ratio (glassgauge / baseline): cpu of app plus X server %.2fx (app %.2fx, X server %.2fx), "
+                    "peak memory %.2fx, launch %.2fx\n",
+            g["total"] / b["total"], g["app"] / b["app"], g["server"] / b["server"], g["peak"] / b["peak"],
+            g["launch"] / b["launch"]);
     }
     if (medians.count("kruler") && medians["kruler"]["total"] > 0) {
         auto& g = medians["glassgauge"];
