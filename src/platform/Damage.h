@@ -48,6 +48,10 @@ public:
     void setPreviousBase(unsigned long long view) { m_previousBase = view; }
     unsigned long long previousBase() const { return m_previousBase; }
 
+    // A frame drawn somewhere else (a snapshot): what views owe their usual target stays owed.
+    void setSnapshot(bool on) { m_snapshot = on; }
+    bool isSnapshot() const { return m_snapshot; }
+
 private:
     static constexpr size_t kMaxRects = 8;
 
@@ -61,6 +65,7 @@ private:
     std::vector<PixelRect> m_previousOverlays;
     unsigned long long m_base { 0 };
     unsigned long long m_previousBase { 0 };
+    bool m_snapshot { false };
     FrameDamage* m_outer;
 };
 

@@ -688,7 +688,9 @@ std::optional<std::vector<PixelRect>> View::noteNewPass(cairo_surface_t* target,
     cairo_clip(m);
     cairo_scale(m, scale.x, scale.y);
     cairo_translate(m, -m_bounds.origin.x, -m_bounds.origin.y);
-    int w = cairo_image_surface_get_width(target), h = cairo_image_surface_get_height(target);
+    // Boxes are kept within the view's own pixels, whatever surface it is measured on.
+    int w = backingSide(m_bounds.size.width, static_cast<float>(scale.x));
+    int h = backingSide(m_bounds.size.height, static_cast<float>(scale.y));
     // Where each call that paints can touch, so that a tile it misses is spared it.
     m_paintBoxes.assign(m_drawing.size(), PixelRect {});
     m_measuredScale = scale;
@@ -866,13 +868,23 @@ bool View::renderAsBase(cairo_t* cr, float scale, int width, int height, bool ne
     // something lay over it in the last frame, which spares a copy of the whole window in memory
     // and the first touch of all its pages at launch.
     FrameDamage* damage = FrameDamage::current();
-    auto changed = newPass ? noteNewPass(target, exact, false) : std::optional { std::vector<PixelRect> {} };
+    // What changed since this view was last drawn onto its usual frame: a snapshot drawn in
+    // between leaves it owed.
+    if (newPass) {
+        auto changed = noteNewPass(target, exact, false);
+        if (!changed || !m_baseOwed)
+            m_baseOwed = std::nullopt;
+        else
+            appendBoxes(*m_baseOwed, *changed);
+    }
     std::optional<std::vector<PixelRect>> boxes;
-    if (changed && damage && damage->previousFrameValid() && damage->previousBase() == m_serial) {
-        boxes = std::move(changed);
+    if (m_baseOwed && damage && damage->previousFrameValid() && damage->previousBase() == m_serial) {
+        boxes = *m_baseOwed;
         appendBoxes(*boxes, damage->previousOverlays());
     }
     playDrawing(target, exact, boxes, false);
+    if (!damage || !damage->isSnapshot())
+        m_baseOwed.emplace();
     if (damage) {
         damage->setBase(m_serial);
         for (auto& r : boxes ? *boxes : std::vector<PixelRect> { { 0, 0, tw, th } })
@@ -942,11 +954,16 @@ bool View::renderBacking(cairo_t* cr, float scale)
     cairo_save(cr);
     cairo_translate(cr, m_bounds.origin.x, m_bounds.origin.y);
     cairo_scale(cr, 1.0 / scale, 1.0 / scale);
-    if (m_backingOpaque && copyPixelAligned(cr, m_backing, std::exchange(m_owed, std::vector<PixelRect> {}), m_serial)) {
+    FrameDamage* damage = FrameDamage::current();
+    bool snapshot = damage && damage->isSnapshot();
+    if (m_backingOpaque && copyPixelAligned(cr, m_backing, m_owed, m_serial)) {
+        if (!snapshot)
+            m_owed.emplace();
         cairo_restore(cr);
         return false;
     }
-    m_owed = std::nullopt;
+    if (!snapshot)
+        m_owed = std::nullopt;
     cairo_set_source_surface(cr, m_backing, 0, 0);
     if (m_backingOpaque) {
         // Opaque pixels replace what is below: a copy, not a blend.

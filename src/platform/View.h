@@ -214,6 +214,8 @@ private:
     // Pixels of the backing drawn anew since it was last copied (empty: none; nothing: not
     // known), and the box of what the last pass drew over its background, with that fill.
     std::optional<std::vector<PixelRect>> m_owed;
+    // The same for a view drawn straight onto the frame as its base layer.
+    std::optional<std::vector<PixelRect>> m_baseOwed;
     std::optional<PixelRect> m_lastInk;
     OptionalColor m_lastBaseFill;
     // Tells this view's frames apart from another's in the frame's bookkeeping.

@@ -52,6 +52,7 @@ std::vector<PixelRect> Window::renderInto(cairo_surface_t* surface, float pixelS
     // kept, since a view drawn over only part of it would leave black elsewhere.
     bool paintsBlack = coveringSubviewIndex() == kNotCovered && !coveredByContent();
     FrameDamage damage(width, height, sameTarget && !paintsBlack);
+    damage.setSnapshot(m_snapshotting);
     if (sameTarget) {
         damage.setPreviousOverlays(m_lastOverlays);
         damage.setPreviousBase(m_lastBase);
@@ -99,7 +100,9 @@ void Window::renderSnapshotInto(cairo_surface_t* surface, float pixelScale)
     auto base = m_lastBase;
     bool needed = m_needsComposite;
     m_lastTarget = nullptr;
+    m_snapshotting = true;
     renderInto(surface, pixelScale);
+    m_snapshotting = false;
     m_lastTarget = target;
     m_lastWidth = width;
     m_lastHeight = height;

@@ -46,6 +46,12 @@ TYPED_TEST(IncrementalFrames, DragsAtEveryPixelScaleMatchFreshFramesAndStaySmall
                 EXPECT_LT(double(area), window * 0.9) << "a short move is not a whole new frame";
             }
         }
+        // A picture taken between a change and the next frame leaves that frame still to draw it.
+        h.screen.drag({ 160, 300 }, { 140, 320 });
+        cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 64, 64);
+        h.window->renderSnapshotInto(picture, scale);
+        cairo_surface_destroy(picture);
+        testing_support::expectFrameMatchesAFreshOne(*h.window, h.screen.surface(), scale);
         // A new colour scheme changes every pixel: the frame is whole again, and still right.
         h.tool->updateLineColor(Color::yellowColor(), Color::blackColor());
         testing_support::expectFrameMatchesAFreshOne(*h.window, h.screen.surface(), scale);
