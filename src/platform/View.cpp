@@ -842,6 +842,9 @@ void View::playDrawing(cairo_surface_t* target, PixelScale scale, const std::opt
 
 bool View::renderAsBase(cairo_t* cr, float scale, int width, int height, bool newPass)
 {
+    // A background of its own is painted whole under the drawing each frame.
+    if (m_backgroundColor && m_backgroundColor->alpha > 0)
+        return false;
     cairo_surface_t* target = directImageTarget(cr);
     if (!target)
         return false;
