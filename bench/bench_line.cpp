@@ -20,14 +20,29 @@ void BM_LineDrawPass(benchmark::State& state)
     auto line = makeLine(bench::argumentSize(state));
     bench::drawPasses(state, *line);
 }
-BENCHMARK(BM_LineDrawPass)->Args({ 1920, 1080 })->Args({ 3840, 2160 })->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LineDrawPass)->Apply(bench::screensAtEveryScale)->Unit(benchmark::kMillisecond);
 
 // Touch event, drawing pass, compositing into the frame: everything but the upload.
 void BM_LineTouchMoveToComposite(benchmark::State& state)
 {
     bench::touchMovesToComposite(state, makeLine(bench::argumentSize(state)));
 }
-BENCHMARK(BM_LineTouchMoveToComposite)->Args({ 1920, 1080 })->Args({ 3840, 2160 })->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LineTouchMoveToComposite)->Apply(bench::screensAtEveryScale)->Unit(benchmark::kMillisecond);
+
+// A window's first frame, drawn whole: the part of a launch that is ours.
+void BM_LineFirstFrame(benchmark::State& state)
+{
+    bench::labelScale(state);
+    Size size = bench::argumentSize(state);
+    for (auto _ : state) {
+        HeadlessScreen screen(size, bench::argumentScale(state));
+        auto window = std::make_shared<Window>(Rect { { 0, 0 }, size });
+        window->addSubview(makeLine(size));
+        screen.setWindow(window);
+        benchmark::DoNotOptimize(screen.renderFrame());
+    }
+}
+BENCHMARK(BM_LineFirstFrame)->Apply(bench::screensAtEveryScale)->Unit(benchmark::kMillisecond);
 
 // The same through to a frame presented in a real window.
 void BM_LineTouchMoveToPresentedFrame(benchmark::State& state)
@@ -37,12 +52,13 @@ void BM_LineTouchMoveToPresentedFrame(benchmark::State& state)
         return;
     }
     Size size = bench::argumentSize(state);
+    bench::labelScale(state);
     // SDL's video starts once per process.
     static SdlBackend backend;
     static std::string initError;
     static bool initialized = backend.initialize(initError);
     std::string error = initError;
-    if (!initialized || !backend.openWindow({ size, 1 }, error)) {
+    if (!initialized || !backend.openWindow({ size, bench::argumentScale(state) }, error)) {
         state.SkipWithError(error.c_str());
         return;
     }
@@ -56,7 +72,7 @@ void BM_LineTouchMoveToPresentedFrame(benchmark::State& state)
         benchmark::DoNotOptimize(backend.presentIfNeeded(*window));
     }
 }
-BENCHMARK(BM_LineTouchMoveToPresentedFrame)->Args({ 1920, 1080 })->Args({ 3840, 2160 })->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LineTouchMoveToPresentedFrame)->Apply(bench::screensAtEveryScale)->Unit(benchmark::kMillisecond);
 
 // Nothing changed: a turn of the loop draws and presents nothing.
 void BM_LineIdleLoopTurn(benchmark::State& state)

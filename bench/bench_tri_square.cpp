@@ -14,8 +14,8 @@ void BM_DrawPass(benchmark::State& state)
     auto tool = bench::makeTool<Tool>(bench::argumentSize(state));
     bench::drawPasses(state, *tool);
 }
-BENCHMARK(BM_DrawPass<TriView>)->Args({ 1920, 1080 })->Args({ 3840, 2160 })->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DrawPass<SquarView>)->Args({ 1920, 1080 })->Args({ 3840, 2160 })->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawPass<TriView>)->Apply(bench::screensAtEveryScale)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawPass<SquarView>)->Apply(bench::screensAtEveryScale)->Unit(benchmark::kMillisecond);
 
 // Touch event, drawing pass with its label texts, compositing into the frame.
 template<class Tool>
@@ -23,8 +23,8 @@ void BM_TouchMoveToComposite(benchmark::State& state)
 {
     bench::touchMovesToComposite(state, bench::makeTool<Tool>(bench::argumentSize(state)));
 }
-BENCHMARK(BM_TouchMoveToComposite<TriView>)->Args({ 1920, 1080 })->Args({ 3840, 2160 })->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TouchMoveToComposite<SquarView>)->Args({ 1920, 1080 })->Args({ 3840, 2160 })->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TouchMoveToComposite<TriView>)->Apply(bench::screensAtEveryScale)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TouchMoveToComposite<SquarView>)->Apply(bench::screensAtEveryScale)->Unit(benchmark::kMillisecond);
 
 }
 

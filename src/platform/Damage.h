@@ -41,6 +41,17 @@ public:
     void setPreviousOverlays(std::vector<PixelRect> overlays) { m_previousOverlays = std::move(overlays); }
     const std::vector<PixelRect>& previousOverlays() const { return m_previousOverlays; }
 
+    // Which view the frame's base layer came from (0: none), this frame and the last: a base
+    // may be restored in part only over a frame that showed the same base.
+    void setBase(unsigned long long view) { m_base = view; }
+    unsigned long long base() const { return m_base; }
+    void setPreviousBase(unsigned long long view) { m_previousBase = view; }
+    unsigned long long previousBase() const { return m_previousBase; }
+
+    // A frame drawn somewhere else (a snapshot): what views owe their usual target stays owed.
+    void setSnapshot(bool on) { m_snapshot = on; }
+    bool isSnapshot() const { return m_snapshot; }
+
 private:
     static constexpr size_t kMaxRects = 8;
 
@@ -52,6 +63,9 @@ private:
     std::vector<PixelRect> m_rects;
     std::vector<PixelRect> m_overlays;
     std::vector<PixelRect> m_previousOverlays;
+    unsigned long long m_base { 0 };
+    unsigned long long m_previousBase { 0 };
+    bool m_snapshot { false };
     FrameDamage* m_outer;
 };
 

@@ -2,6 +2,8 @@
 
 #include "platform/CairoContext.h"
 #include "platform/Color.h"
+#include "platform/Damage.h"
+#include "platform/DrawingList.h"
 #include "platform/Geometry.h"
 #include "platform/Object.h"
 #include "platform/Touch.h"
@@ -155,7 +157,19 @@ private:
 
     // Returns whether it painted the backing (rather than copying it row by row).
     bool renderBacking(cairo_t*, float pixelScale);
-    void noteRedrawnRows(const CairoContext::Ink&, bool fresh, int height);
+    // Draws the last pass straight onto the frame when this view is the frame's base layer on
+    // whole pixels; returns false, drawing nothing, where it is not.
+    bool renderAsBase(cairo_t*, float pixelScale, int width, int height, bool newPass);
+    struct PixelScale {
+        double x, y;
+    };
+    // Plays the last pass onto `target`, only inside `boxes` unless they are nothing.
+    void playDrawing(cairo_surface_t* target, PixelScale, const std::optional<std::vector<PixelRect>>& boxes,
+        bool clearFirst) const;
+    // Measures the last pass (without drawing it) at the size of `target`, and notes it as the
+    // one shown; gives the pixels that may differ from the pass before it, or nothing when
+    // that is not known.
+    std::optional<std::vector<PixelRect>> noteNewPass(cairo_surface_t* target, PixelScale, bool fresh);
     static void addDeviceBoxToDamage(cairo_t*, Rect);
     // Whether every visible subview, and theirs, lies inside this view's bounds.
     bool drawsWithinBounds() const;
@@ -184,15 +198,29 @@ private:
 
     bool m_needsDisplay { true };
     bool m_drawsContent { true };
+    // The last drawing pass, kept as its calls: a few kilobytes, where its pixels would be
+    // megabytes for a view that fills the screen.
+    DrawingList m_drawing;
+    bool m_recorded { false };
+    // For each call of the pass that paints, the pixels it can touch, at the scale measured.
+    std::vector<PixelRect> m_paintBoxes;
+    PixelScale m_measuredScale { 0, 0 };
+    // The opaque colour that the pass's first call spreads over the whole surface, and that call.
+    OptionalColor m_baseFill;
+    size_t m_baseFillIndex { 0 };
     cairo_surface_t* m_backing { nullptr };
     int m_backingWidth { 0 };
     int m_backingHeight { 0 };
     bool m_backingOpaque { false };
-    // Rows of the backing drawn anew since it was last copied row by row ({0, 0}: none;
-    // nothing: not known), and what the last pass drew over its background.
-    std::optional<std::pair<int, int>> m_changedRows;
-    std::optional<std::pair<int, int>> m_lastInkRows;
+    // Pixels of the backing drawn anew since it was last copied (empty: none; nothing: not
+    // known), and the box of what the last pass drew over its background, with that fill.
+    std::optional<std::vector<PixelRect>> m_owed;
+    // The same for a view drawn straight onto the frame as its base layer.
+    std::optional<std::vector<PixelRect>> m_baseOwed;
+    std::optional<PixelRect> m_lastInk;
     OptionalColor m_lastBaseFill;
+    // Tells this view's frames apart from another's in the frame's bookkeeping.
+    unsigned long long m_serial;
 };
 
 // Fills a rounded rectangle path, the way a layer with a corner radius shows its background.

@@ -48,16 +48,21 @@ std::vector<PixelRect> Window::renderInto(cairo_surface_t* surface, float pixelS
     const void* data = cairo_image_surface_get_data(surface);
     bool sameTarget = data && data == m_lastTarget && width == m_lastWidth && height == m_lastHeight
         && pixelScale == m_lastScale;
-    FrameDamage damage(width, height, sameTarget);
-    if (sameTarget)
+    // Black shows wherever no opaque view covers the window: then nothing of the last frame is
+    // kept, since a view drawn over only part of it would leave black elsewhere.
+    bool paintsBlack = coveringSubviewIndex() == kNotCovered && !coveredByContent();
+    FrameDamage damage(width, height, sameTarget && !paintsBlack);
+    damage.setSnapshot(m_snapshotting);
+    if (sameTarget) {
         damage.setPreviousOverlays(m_lastOverlays);
-    else
-        damage.addAll();
+        damage.setPreviousBase(m_lastBase);
+    }
+    if (!sameTarget || paintsBlack)
+        damage.addCopied({ 0, 0, width, height });
     cairo_t* cr = cairo_create(surface);
-    if (coveringSubviewIndex() == kNotCovered && !coveredByContent()) {
+    if (paintsBlack) {
         cairo_set_source_rgb(cr, 0, 0, 0);
         cairo_paint(cr);
-        damage.addAll();
     }
     cairo_scale(cr, pixelScale, pixelScale);
     render(cr, pixelScale);
@@ -69,6 +74,7 @@ std::vector<PixelRect> Window::renderInto(cairo_surface_t* surface, float pixelS
     m_lastHeight = height;
     m_lastScale = pixelScale;
     m_lastOverlays = damage.overlays();
+    m_lastBase = damage.base();
     return damage.rects();
 }
 
@@ -91,14 +97,18 @@ void Window::renderSnapshotInto(cairo_surface_t* surface, float pixelScale)
     int width = m_lastWidth, height = m_lastHeight;
     float scale = m_lastScale;
     auto overlays = m_lastOverlays;
+    auto base = m_lastBase;
     bool needed = m_needsComposite;
     m_lastTarget = nullptr;
+    m_snapshotting = true;
     renderInto(surface, pixelScale);
+    m_snapshotting = false;
     m_lastTarget = target;
     m_lastWidth = width;
     m_lastHeight = height;
     m_lastScale = scale;
     m_lastOverlays = std::move(overlays);
+    m_lastBase = base;
     m_needsComposite = needed;
 }
 

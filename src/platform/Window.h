@@ -72,6 +72,8 @@ private:
     int m_lastHeight { 0 };
     float m_lastScale { 0 };
     std::vector<PixelRect> m_lastOverlays;
+    unsigned long long m_lastBase { 0 };
+    bool m_snapshotting { false };
     bool m_needsComposite { true };
     std::function<void()> m_onNeedsComposite;
     std::map<int, TrackedTouch> m_touches;

@@ -85,11 +85,11 @@ protected:
     }
 
     void launch(platform::Size screen = { 320, 480 }, int idiom = platform::UserInterfaceIdiomPhone,
-        int orientation = platform::InterfaceOrientationPortrait)
+        int orientation = platform::InterfaceOrientationPortrait, float pixelScale = 1)
     {
         platform::Device::currentDevice().setUserInterfaceIdiom(idiom);
         platform::Device::currentDevice().setOrientation(orientation);
-        m_screen = std::make_unique<platform::HeadlessScreen>(screen);
+        m_screen = std::make_unique<platform::HeadlessScreen>(screen, pixelScale);
         m_delegate = std::make_shared<AppDelegate>();
         m_app = std::make_unique<platform::Application>(m_delegate);
         m_app->finishLaunching();

@@ -10,22 +10,24 @@ using namespace platform;
 
 namespace {
 
-class ShellFrames : public ShellTest {
+class ShellFrames : public ShellTest, public testing::WithParamInterface<float> {
 protected:
     void expectFrameMatchesAFreshOne(const char* what)
     {
         SCOPED_TRACE(what);
-        testing_support::expectFrameMatchesAFreshOne(*app().keyWindow(), screen().surface());
+        testing_support::expectFrameMatchesAFreshOne(*app().keyWindow(), screen().surface(), GetParam());
     }
 };
 
 }
 
+INSTANTIATE_TEST_SUITE_P(PixelScales, ShellFrames, testing::ValuesIn(testing_support::kPixelScales));
+
 // Frames are built on the last one: a drag, the menu's animation over the tool, a new tool,
 // closing the menu, a pinch. Each must equal a frame made from nothing.
-TEST_F(ShellFrames, EveryFrameBuiltOnTheLastOneMatchesAFreshOne)
+TEST_P(ShellFrames, EveryFrameBuiltOnTheLastOneMatchesAFreshOne)
 {
-    launch();
+    launch({ 320, 480 }, UserInterfaceIdiomPhone, InterfaceOrientationPortrait, GetParam());
     postOrientation();
     advance(0.6);
     screen().renderFrame();

@@ -9,6 +9,10 @@
 
 namespace testing_support {
 
+// The app's pixels per point: a 96-dpi display shows a 132- or 163-point-per-inch layout at
+// 96/132 or 96/163, and HiDPI displays at 1.5, 2 and 3. Whole numbers alone hide rounding faults.
+inline const std::vector<float> kPixelScales { 96.0f / 132, 96.0f / 163, 1, 1.5f, 2, 3 };
+
 // The surface's pixels as 0xRRGGBB, row by row.
 inline std::vector<uint32_t> pixelsOf(cairo_surface_t* s)
 {
@@ -26,14 +30,14 @@ inline std::vector<uint32_t> pixelsOf(cairo_surface_t* s)
 // Composites the next frame onto `target` on top of the last one, as the window does, and checks
 // that it equals a frame composited from nothing and that every pixel it changed lies in the
 // damage it reported. Returns the reported area in pixels.
-inline long expectFrameMatchesAFreshOne(platform::Window& window, cairo_surface_t* target)
+inline long expectFrameMatchesAFreshOne(platform::Window& window, cairo_surface_t* target, float pixelScale = 1)
 {
     auto before = pixelsOf(target);
-    std::vector<platform::PixelRect> damage = window.renderInto(target, 1);
+    std::vector<platform::PixelRect> damage = window.renderInto(target, pixelScale);
     auto incremental = pixelsOf(target);
     int w = cairo_image_surface_get_width(target), h = cairo_image_surface_get_height(target);
     cairo_surface_t* fresh = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
-    window.renderSnapshotInto(fresh, 1);
+    window.renderSnapshotInto(fresh, pixelScale);
     auto whole = pixelsOf(fresh);
     cairo_surface_destroy(fresh);
     size_t wrong = 0, unreported = 0;
