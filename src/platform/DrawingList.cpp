@@ -103,6 +103,24 @@ void DrawingList::replay(GraphicsContext& g, size_t from, size_t to, const std::
         case Op::DrawPath:
             g.drawPath(static_cast<PathDrawingMode>(static_cast<int>(a[0])));
             break;
+        case Op::Save:
+            g.saveGState();
+            break;
+        case Op::Restore:
+            g.restoreGState();
+            break;
+        case Op::Translate:
+            g.translateCTM(a[0], a[1]);
+            break;
+        case Op::Scale:
+            g.scaleCTM(a[0], a[1]);
+            break;
+        case Op::Concat:
+            g.concatCTM({ a[0], a[1], a[2], a[3], a[4], a[5] });
+            break;
+        case Op::Clip:
+            g.clipToRect(Rect::make(a[0], a[1], a[2], a[3]));
+            break;
         }
     }
 }

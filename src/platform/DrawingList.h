@@ -2,6 +2,7 @@
 
 #include "platform/GraphicsContext.h"
 
+#include <cassert>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -31,6 +32,17 @@ public:
     void strokePath() override { add(Op::StrokePath, {}); }
     void fillPath() override { add(Op::FillPath, {}); }
     void drawPath(PathDrawingMode mode) override { add(Op::DrawPath, { static_cast<float>(mode) }); }
+    void saveGState() override { add(Op::Save, {}); }
+    void restoreGState() override { add(Op::Restore, {}); }
+    void translateCTM(float tx, float ty) override { add(Op::Translate, { tx, ty }); }
+    void scaleCTM(float sx, float sy) override { add(Op::Scale, { sx, sy }); }
+    void concatCTM(const AffineTransform& m) override { add(Op::Concat, { m.a, m.b, m.c, m.d, m.tx, m.ty }); }
+    void clipToRect(Rect r) override { add(Op::Clip, { r.origin.x, r.origin.y, r.size.width, r.size.height }); }
+    // NOTE: A drawing pass draws paths only; text and images belong to the views that show
+    // them (labels, buttons, banners), which paint them outside the pass. The list keeps no
+    // reference to either, so it cannot play them again.
+    void drawImage(const Image&, Rect, InterpolationQuality) override { assert(!"drawImage in a drawing pass"); }
+    void drawText(const TextLayout&, Point) override { assert(!"drawText in a drawing pass"); }
 
     // Makes the same calls, in the same order, on `target`.
     void replay(GraphicsContext& target) const { replay(target, 0, m_calls.size(), {}); }
@@ -62,6 +74,12 @@ private:
         StrokePath,
         FillPath,
         DrawPath,
+        Save,
+        Restore,
+        Translate,
+        Scale,
+        Concat,
+        Clip,
     };
     struct Call {
         Op op;
