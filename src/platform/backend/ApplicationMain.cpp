@@ -1,8 +1,9 @@
-#include "platform/Application.h"
+#include "platform/backend/ApplicationMain.h"
+
 #include "platform/Device.h"
 #include "platform/Label.h"
 #include "platform/RunLoop.h"
-#include "platform/backend/Headless.h"
+#include "platform/backend/HeadlessScreen.h"
 #include "platform/backend/SdlBackend.h"
 
 #include <cmath>

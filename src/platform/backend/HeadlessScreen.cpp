@@ -1,4 +1,4 @@
-#include "platform/backend/Headless.h"
+#include "platform/backend/HeadlessScreen.h"
 
 #include "platform/Application.h"
 #include "platform/Device.h"
