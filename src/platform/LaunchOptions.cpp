@@ -136,7 +136,7 @@ bool parseLaunchOptions(int argc, const char* const* argv, LaunchOptions& option
             double d = 0;
             if (!take(arg))
                 return false;
-            if (!parseNumber(v, d) || d < 10 || d > 2000) {
+            if (!parseNumber(v, d) || d < kMinimumDisplayDpi || d > kMaximumDisplayDpi) {
                 error = "--display-dpi must be a number from 10 to 2000, not '" + std::string(v) + "'";
                 return false;
             }
