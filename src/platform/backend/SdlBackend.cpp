@@ -306,19 +306,20 @@ void SdlBackend::handleEvent(Application& app, const SDL_Event& e)
         handleKey(app, e.key);
         break;
     }
-    case SDL_MOUSEBUTTONDOWN: {
-        if (window && isLeftButton(e.button))
-            pressMouse(*window, toPoints(e.button.x, e.button.y), now);
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        if (!window || !isLeftButton(e.button))
+            break;
+        Point p = toPoints(e.button.x, e.button.y);
+        if (e.type == SDL_MOUSEBUTTONDOWN)
+            pressMouse(*window, p, now);
+        else
+            releaseMouse(*window, p, now);
         break;
     }
     case SDL_MOUSEMOTION: {
         if (window && e.motion.which != SDL_TOUCH_MOUSEID)
             moveMouse(*window, toPoints(e.motion.x, e.motion.y), now);
-        break;
-    }
-    case SDL_MOUSEBUTTONUP: {
-        if (window && isLeftButton(e.button))
-            releaseMouse(*window, toPoints(e.button.x, e.button.y), now);
         break;
     }
     case SDL_MOUSEWHEEL: {
