@@ -7,7 +7,7 @@
 #include "platform/CairoContext.h"
 #include "platform/Device.h"
 #include "platform/Window.h"
-#include "platform/backend/Headless.h"
+#include "platform/backend/HeadlessScreen.h"
 
 #include <benchmark/benchmark.h>
 #include <cairo.h>

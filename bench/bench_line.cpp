@@ -3,7 +3,7 @@
 #include "LineView.h"
 #include "ToolBenchSupport.h"
 #include "platform/RunLoop.h"
-#include "platform/backend/Headless.h"
+#include "platform/backend/HeadlessScreen.h"
 #include "platform/backend/SdlBackend.h"
 
 #include <benchmark/benchmark.h>

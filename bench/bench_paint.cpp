@@ -8,7 +8,7 @@
 #include "platform/Label.h"
 #include "platform/RunLoop.h"
 #include "platform/UserDefaults.h"
-#include "platform/backend/Headless.h"
+#include "platform/backend/HeadlessScreen.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>

@@ -1,7 +1,7 @@
 #include "AppDelegate.h"
 #include "UIDevice+Extention.h"
-#include "platform/Application.h"
 #include "platform/Device.h"
+#include "platform/backend/ApplicationMain.h"
 
 using namespace platform;
 

@@ -4,7 +4,6 @@
 #include "platform/Object.h"
 #include "platform/Window.h"
 
-#include <functional>
 #include <memory>
 
 namespace platform {
@@ -64,12 +63,5 @@ private:
     std::shared_ptr<Window> m_keyWindow;
     State m_state { State::NotRunning };
 };
-
-using DelegateFactory = std::function<std::shared_ptr<ApplicationDelegate>()>;
-
-// Runs the app: parses the command line, sets up the simulated device, and either opens the
-// window or renders a snapshot. `pointsPerInch` gives the density the tools measure with, so a
-// window inch is an inch on the glass.
-int ApplicationMain(int argc, char** argv, DelegateFactory, std::function<float()> pointsPerInch);
 
 }

@@ -1,5 +1,7 @@
 #include "platform/LaunchOptions.h"
 
+#include "platform/Format.h"
+
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -136,8 +138,9 @@ bool parseLaunchOptions(int argc, const char* const* argv, LaunchOptions& option
             double d = 0;
             if (!take(arg))
                 return false;
-            if (!parseNumber(v, d) || d < 10 || d > 2000) {
-                error = "--display-dpi must be a number from 10 to 2000, not '" + std::string(v) + "'";
+            if (!parseNumber(v, d) || d < kMinimumDisplayDpi || d > kMaximumDisplayDpi) {
+                error = stringWithFormat("--display-dpi must be a number from %g to %g, not '%s'", kMinimumDisplayDpi,
+                    kMaximumDisplayDpi, std::string(v).c_str());
                 return false;
             }
             options.displayDpi = static_cast<float>(d);

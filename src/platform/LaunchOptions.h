@@ -7,6 +7,10 @@
 
 namespace platform {
 
+// The DPI a user may give for the monitor, by option or environment.
+constexpr double kMinimumDisplayDpi = 10;
+constexpr double kMaximumDisplayDpi = 2000;
+
 // What the command line asks of the simulated device and of the backend.
 struct LaunchOptions {
     int idiom { 1 };

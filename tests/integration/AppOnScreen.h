@@ -9,7 +9,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/RunLoop.h"
 #include "platform/UserDefaults.h"
-#include "platform/backend/Headless.h"
+#include "platform/backend/HeadlessScreen.h"
 #include "support/Recorders.h"
 
 #include <cstring>

@@ -7,7 +7,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/RunLoop.h"
 #include "platform/UserDefaults.h"
-#include "platform/backend/Headless.h"
+#include "platform/backend/HeadlessScreen.h"
 #include "support/TemporaryDirectory.h"
 
 #include <filesystem>

@@ -27,6 +27,14 @@ inline std::vector<uint32_t> pixelsOf(cairo_surface_t* s)
     return out;
 }
 
+// The pixel under a point of a surface drawn at `scale` pixels per point, as 0xRRGGBB.
+inline uint32_t pixelAt(cairo_surface_t* s, float scale, platform::Point p)
+{
+    cairo_surface_flush(s);
+    auto* row = cairo_image_surface_get_data(s) + int(p.y * scale) * cairo_image_surface_get_stride(s);
+    return reinterpret_cast<const uint32_t*>(row)[int(p.x * scale)] & 0xFFFFFF;
+}
+
 // Composites the next frame onto `target` on top of the last one, as the window does, and checks
 // that it equals a frame composited from nothing and that every pixel it changed lies in the
 // damage it reported. Returns the reported area in pixels.

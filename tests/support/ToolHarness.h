@@ -3,7 +3,7 @@
 #include "platform/Color.h"
 #include "platform/Device.h"
 #include "platform/Window.h"
-#include "platform/backend/Headless.h"
+#include "platform/backend/HeadlessScreen.h"
 
 #include <memory>
 #include <string>

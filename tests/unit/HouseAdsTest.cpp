@@ -3,7 +3,7 @@
 
 #include "platform/Application.h"
 #include "platform/Button.h"
-#include "platform/backend/Headless.h"
+#include "platform/backend/HeadlessScreen.h"
 #include "support/Recorders.h"
 
 #include <fstream>

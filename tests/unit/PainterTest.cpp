@@ -14,6 +14,7 @@
 #include <limits>
 
 using namespace platform;
+using testing_support::pixelAt;
 using testing_support::pixelsOf;
 
 namespace {
@@ -94,13 +95,6 @@ Scene sceneWith(std::shared_ptr<View> bad, float scale)
     Scene scene { window, cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h) };
     window->renderInto(scene.surface, scale);
     return scene;
-}
-
-unsigned pixelAt(cairo_surface_t* s, float scale, Point p)
-{
-    auto pixels = pixelsOf(s);
-    int w = cairo_image_surface_get_width(s);
-    return pixels[size_t(int(p.y * scale)) * size_t(w) + size_t(int(p.x * scale))];
 }
 
 int whitishPixelsIn(cairo_surface_t* s, float scale, Rect r)

@@ -3,7 +3,7 @@
 #include "platform/GraphicsContext.h"
 #include "platform/RecordingContext.h"
 #include "platform/Window.h"
-#include "platform/backend/Headless.h"
+#include "platform/backend/HeadlessScreen.h"
 
 #include <gtest/gtest.h>
 

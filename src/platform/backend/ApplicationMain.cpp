@@ -1,8 +1,9 @@
-#include "platform/Application.h"
+#include "platform/backend/ApplicationMain.h"
+
 #include "platform/Device.h"
 #include "platform/Label.h"
 #include "platform/RunLoop.h"
-#include "platform/backend/Headless.h"
+#include "platform/backend/HeadlessScreen.h"
 #include "platform/backend/SdlBackend.h"
 
 #include <cmath>
@@ -11,6 +12,10 @@
 #include <exception>
 
 namespace platform {
+
+// A window that fits the display takes this much of its width and height, leaving room for the
+// desktop's panels and the window's frame.
+static constexpr float kShareOfDisplay = 0.9f;
 
 static void configureDevice(const LaunchOptions& options)
 {
@@ -55,9 +60,10 @@ static float displayDpiFor(const LaunchOptions& options, const SdlBackend& backe
     if (const char* env = std::getenv("GLASSGAUGE_DISPLAY_DPI")) {
         char* end = nullptr;
         double v = std::strtod(env, &end);
-        if (end != env && *end == '\0' && v >= 10 && v <= 2000)
+        if (end != env && *end == '\0' && v >= kMinimumDisplayDpi && v <= kMaximumDisplayDpi)
             return static_cast<float>(v);
-        std::fprintf(stderr, "glassgauge: ignoring GLASSGAUGE_DISPLAY_DPI='%s' (want a number from 10 to 2000)\n", env);
+        std::fprintf(stderr, "glassgauge: ignoring GLASSGAUGE_DISPLAY_DPI='%s' (want a number from %g to %g)\n", env,
+            kMinimumDisplayDpi, kMaximumDisplayDpi);
     }
     return backend.displayDpi();
 }
@@ -95,7 +101,7 @@ static int runApplication(int argc, char** argv, DelegateFactory& factory, std::
     } else {
         // Whole pixels: a screen that ends inside a pixel leaves a half-painted row at its edge.
         Size pixels = backend.displayPixels();
-        points = { std::round(pixels.width * 0.9f) / scale, std::round(pixels.height * 0.9f) / scale };
+        points = { std::round(pixels.width * kShareOfDisplay) / scale, std::round(pixels.height * kShareOfDisplay) / scale };
     }
     Device::currentDevice().setScreenSize(points);
     if (!backend.openWindow({ points, scale, "Glass Gauge", fitToDisplay }, error)) {

@@ -21,6 +21,17 @@ namespace platform {
 
 // The finger that the left mouse button stands for.
 static constexpr int kMouseFinger = 1;
+// The DPI of a display that does not tell (SDL cannot under Xvfb), as most desktops assume.
+static constexpr float kUnknownDisplayDpi = 96;
+// A DPI at or below this is no display's: SDL read nothing.
+static constexpr float kImplausibleDisplayDpi = 10;
+// The usable area of a display whose bounds SDL cannot tell, in pixels.
+static constexpr Size kUnknownDisplayPixels { 1024, 768 };
+// While an animation runs the loop wakes at least once a frame, about 60 a second.
+static constexpr int kAnimationFrameMs = 16;
+// The longest the loop sleeps for a timer at once; longer waits sleep again. Keeps the
+// milliseconds well inside an int.
+static constexpr double kLongestTimerWait = 3600;
 
 SdlBackend::SdlBackend() = default;
 
@@ -116,8 +127,8 @@ bool SdlBackend::initialize(std::string& error)
 float SdlBackend::displayDpi() const
 {
     float ddpi = 0, hdpi = 0, vdpi = 0;
-    if (SDL_GetDisplayDPI(0, &ddpi, &hdpi, &vdpi) != 0 || !(hdpi > 10) || !std::isfinite(hdpi))
-        return 96;
+    if (SDL_GetDisplayDPI(0, &ddpi, &hdpi, &vdpi) != 0 || !(hdpi > kImplausibleDisplayDpi) || !std::isfinite(hdpi))
+        return kUnknownDisplayDpi;
     return hdpi;
 }
 
@@ -125,7 +136,7 @@ Size SdlBackend::displayPixels() const
 {
     SDL_Rect r;
     if (SDL_GetDisplayUsableBounds(0, &r) != 0 || r.w <= 0 || r.h <= 0)
-        return { 1024, 768 };
+        return kUnknownDisplayPixels;
     return { static_cast<float>(r.w), static_cast<float>(r.h) };
 }
 
@@ -154,9 +165,16 @@ bool SdlBackend::openWindow(const Config& config, std::string& error)
 
 Point SdlBackend::toPoints(float x, float y) const { return { x / m_scale, y / m_scale }; }
 
-int SdlBackend::fingerFor(long long touchId, long long fingerId)
+Point SdlBackend::toPoints(int x, int y) const { return toPoints(static_cast<float>(x), static_cast<float>(y)); }
+
+static std::pair<long long, long long> fingerKey(const SDL_TouchFingerEvent& f)
 {
-    auto key = std::make_pair(touchId, fingerId);
+    return { static_cast<long long>(f.touchId), static_cast<long long>(f.fingerId) };
+}
+
+int SdlBackend::fingerFor(const SDL_TouchFingerEvent& f)
+{
+    auto key = fingerKey(f);
     auto it = m_fingers.find(key);
     if (it != m_fingers.end())
         return it->second;
@@ -164,6 +182,17 @@ int SdlBackend::fingerFor(long long touchId, long long fingerId)
     m_fingers[key] = finger;
     return finger;
 }
+
+Point SdlBackend::fingerPoint(const SDL_TouchFingerEvent& f) const
+{
+    // A finger's place is a fraction of the window.
+    int w = 0, h = 0;
+    SDL_GetWindowSize(m_window, &w, &h);
+    return toPoints(f.x * static_cast<float>(w), f.y * static_cast<float>(h));
+}
+
+// Mouse events that SDL made from touches come again as fingers; only the left button is one.
+static bool isLeftButton(const SDL_MouseButtonEvent& b) { return b.which != SDL_TOUCH_MOUSEID && b.button == SDL_BUTTON_LEFT; }
 
 bool SdlBackend::presentIfNeeded(Window& window)
 {
@@ -215,8 +244,6 @@ void SdlBackend::handleEvent(Application& app, const SDL_Event& e)
 {
     Window* window = app.keyWindow();
     double now = RunLoop::main().now();
-    if (handleMousePinch(window, e, now))
-        return;
     switch (e.type) {
     case SDL_QUIT: {
         m_quit = true;
@@ -275,66 +302,104 @@ void SdlBackend::handleEvent(Application& app, const SDL_Event& e)
         }
         break;
     }
-    case SDL_MOUSEBUTTONDOWN: {
-        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !window)
-            break;
-        m_mouseDown = true;
-        window->touchDown(kMouseFinger, toPoints(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), now);
-        break;
-    }
-    case SDL_MOUSEMOTION: {
-        if (e.motion.which == SDL_TOUCH_MOUSEID || !window)
-            break;
-        Point p = toPoints(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
-        if (!m_mouseDown && m_staleButton && (SDL_GetGlobalMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK)) {
-            // The press SDL did not pass on (it still held the button as down): the drag
-            // begins here.
-            m_staleButton = false;
-            m_mouseDown = true;
-            window->touchDown(kMouseFinger, p, now);
-            break;
-        }
-        if (m_mouseDown)
-            window->touchMoved(kMouseFinger, p, now);
-        break;
-    }
-    case SDL_MOUSEBUTTONUP: {
-        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !window)
-            break;
-        // SDL has seen the release: its button state is true again.
-        m_staleButton = false;
-        if (!m_mouseDown)
-            break;
-        m_mouseDown = false;
-        window->touchUp(kMouseFinger, toPoints(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), now);
-        break;
-    }
     case SDL_KEYDOWN: {
         handleKey(app, e.key);
         break;
     }
-    case SDL_FINGERDOWN:
-    case SDL_FINGERMOTION:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        if (!window || !isLeftButton(e.button))
+            break;
+        Point p = toPoints(e.button.x, e.button.y);
+        if (e.type == SDL_MOUSEBUTTONDOWN)
+            pressMouse(*window, p, now);
+        else
+            releaseMouse(*window, p, now);
+        break;
+    }
+    case SDL_MOUSEMOTION: {
+        if (window && e.motion.which != SDL_TOUCH_MOUSEID)
+            moveMouse(*window, toPoints(e.motion.x, e.motion.y), now);
+        break;
+    }
+    case SDL_MOUSEWHEEL: {
+        if (!window || e.wheel.which == SDL_TOUCH_MOUSEID)
+            break;
+        turnWheel(*window, e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.preciseY : e.wheel.preciseY, now);
+        break;
+    }
+    case SDL_FINGERDOWN: {
+        if (window)
+            window->touchDown(fingerFor(e.tfinger), fingerPoint(e.tfinger), now);
+        break;
+    }
+    case SDL_FINGERMOTION: {
+        if (window)
+            window->touchMoved(fingerFor(e.tfinger), fingerPoint(e.tfinger), now);
+        break;
+    }
     case SDL_FINGERUP: {
         if (!window)
             break;
-        int w = 0, h = 0;
-        SDL_GetWindowSize(m_window, &w, &h);
-        Point p = toPoints(e.tfinger.x * static_cast<float>(w), e.tfinger.y * static_cast<float>(h));
-        int finger = fingerFor(static_cast<long long>(e.tfinger.touchId), static_cast<long long>(e.tfinger.fingerId));
-        if (e.type == SDL_FINGERDOWN) {
-            window->touchDown(finger, p, now);
-        } else if (e.type == SDL_FINGERMOTION) {
-            window->touchMoved(finger, p, now);
-        } else {
-            window->touchUp(finger, p, now);
-            m_fingers.erase({ static_cast<long long>(e.tfinger.touchId), static_cast<long long>(e.tfinger.fingerId) });
-        }
+        window->touchUp(fingerFor(e.tfinger), fingerPoint(e.tfinger), now);
+        m_fingers.erase(fingerKey(e.tfinger));
         break;
     }
     default:
         break;
     }
+}
+
+// The left button, in this order: it ends a wheel pinch under way; with Ctrl it begins a
+// mirrored pinch where one can land; otherwise it is one finger.
+void SdlBackend::pressMouse(Window& window, Point p, double now)
+{
+    if (m_mousePinch.isWheelPinch())
+        m_mousePinch.end(now);
+    if ((SDL_GetModState() & KMOD_CTRL) && m_mousePinch.beginMirrored(window, p, now))
+        return;
+    m_mouseDown = true;
+    window.touchDown(kMouseFinger, p, now);
+}
+
+void SdlBackend::moveMouse(Window& window, Point p, double now)
+{
+    if (m_mousePinch.isMirroredPinch()) {
+        m_mousePinch.moveMirrored(p, now);
+        return;
+    }
+    if (!m_mouseDown && m_staleButton && (SDL_GetGlobalMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK)) {
+        // The press SDL did not pass on (it still held the button as down): the drag
+        // begins here.
+        m_staleButton = false;
+        m_mouseDown = true;
+        window.touchDown(kMouseFinger, p, now);
+        return;
+    }
+    if (m_mouseDown)
+        window.touchMoved(kMouseFinger, p, now);
+}
+
+void SdlBackend::releaseMouse(Window& window, Point p, double now)
+{
+    if (m_mousePinch.isMirroredPinch()) {
+        m_mousePinch.endMirrored(p, now);
+        return;
+    }
+    // SDL has seen the release: its button state is true again.
+    m_staleButton = false;
+    if (!m_mouseDown)
+        return;
+    m_mouseDown = false;
+    window.touchUp(kMouseFinger, p, now);
+}
+
+void SdlBackend::turnWheel(Window& window, float notches, double now)
+{
+    // A wheel turned during a drag or a Ctrl-pinch would add fingers to a gesture under way.
+    if (m_mouseDown || m_mousePinch.isMirroredPinch())
+        return;
+    m_mousePinch.wheel(window, mousePointer(), notches, now);
 }
 
 void SdlBackend::cancelInput(Window* window, double now)
@@ -355,51 +420,7 @@ Point SdlBackend::mousePointer() const
 {
     int x = 0, y = 0;
     SDL_GetMouseState(&x, &y);
-    return toPoints(static_cast<float>(x), static_cast<float>(y));
-}
-
-bool SdlBackend::handleMousePinch(Window* window, const SDL_Event& e, double now)
-{
-    switch (e.type) {
-    case SDL_MOUSEWHEEL: {
-        if (e.wheel.which == SDL_TOUCH_MOUSEID || !window)
-            return false;
-        // A wheel turned during a drag or a Ctrl-pinch would add fingers to a gesture under way.
-        if (m_mouseDown || m_mousePinch.isMirroredPinch())
-            return true;
-        float notches = e.wheel.preciseY;
-        if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED)
-            notches = -notches;
-        m_mousePinch.wheel(*window, mousePointer(), notches, now);
-        return true;
-    }
-    case SDL_MOUSEBUTTONDOWN: {
-        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !window)
-            return false;
-        if (m_mousePinch.isWheelPinch())
-            m_mousePinch.end(now);
-        if (!(SDL_GetModState() & KMOD_CTRL))
-            return false;
-        // Where nothing pinches, Ctrl with the left button is an ordinary press.
-        return m_mousePinch.beginMirrored(
-            *window, toPoints(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), now);
-    }
-    case SDL_MOUSEMOTION: {
-        if (e.motion.which == SDL_TOUCH_MOUSEID || !m_mousePinch.isMirroredPinch())
-            return false;
-        m_mousePinch.moveMirrored(toPoints(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)), now);
-        return true;
-    }
-    case SDL_MOUSEBUTTONUP: {
-        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT
-            || !m_mousePinch.isMirroredPinch())
-            return false;
-        m_mousePinch.endMirrored(toPoints(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), now);
-        return true;
-    }
-    default:
-        return false;
-    }
+    return toPoints(x, y);
 }
 
 void SdlBackend::handleKey(Application& app, const SDL_KeyboardEvent& key)
@@ -543,10 +564,10 @@ int SdlBackend::run(Application& app)
         if (window && window->needsComposite() && !m_minimized)
             timeoutMs = 0;
         else if (loop.hasTickers())
-            timeoutMs = 16;
+            timeoutMs = kAnimationFrameMs;
         if (auto next = loop.nextTimerTime()) {
             double wait = std::max(0.0, *next - loop.now());
-            int ms = static_cast<int>(std::ceil(std::min(wait, 3600.0) * 1000));
+            int ms = static_cast<int>(std::ceil(std::min(wait, kLongestTimerWait) * 1000));
             timeoutMs = timeoutMs < 0 ? ms : std::min(timeoutMs, ms);
         }
         SDL_Event e;

@@ -10,6 +10,7 @@
 
 struct SDL_Window;
 struct SDL_KeyboardEvent;
+struct SDL_TouchFingerEvent;
 union SDL_Event;
 
 namespace platform {
@@ -55,6 +56,10 @@ public:
     bool presentIfNeeded(Window&);
 
 private:
+    // Real touches are numbered from here, clear of the mouse's finger and a mouse pinch's two.
+    static constexpr int kFirstTouchFinger = 100;
+
+    // Turns one SDL event into the layer's input or lifecycle: one case for each type.
     void handleEvent(Application&, const SDL_Event&);
     // Keys: Right arrow or R turns the device a quarter clockwise, Left arrow or Shift+R back.
     void handleKey(Application&, const SDL_KeyboardEvent&);
@@ -72,10 +77,14 @@ private:
     // the input that would have ended them.
     void cancelInput(Window*, double now);
     Point toPoints(float windowX, float windowY) const;
-    int fingerFor(long long touchId, long long fingerId);
-    // Pinching with a mouse: the wheel, or Ctrl with the left button. Returns whether it used
-    // the event.
-    bool handleMousePinch(Window*, const SDL_Event&, double now);
+    Point toPoints(int windowX, int windowY) const;
+    int fingerFor(const SDL_TouchFingerEvent&);
+    Point fingerPoint(const SDL_TouchFingerEvent&) const;
+    // The left button is one finger; the wheel, or Ctrl with the left button, pinches.
+    void pressMouse(Window&, Point, double now);
+    void moveMouse(Window&, Point, double now);
+    void releaseMouse(Window&, Point, double now);
+    void turnWheel(Window&, float notches, double now);
     Point mousePointer() const;
 
     SDL_Window* m_window { nullptr };
@@ -91,7 +100,7 @@ private:
     std::map<std::pair<long long, long long>, int> m_fingers;
     int m_rotationWidth { -1 };
     int m_rotationHeight { -1 };
-    int m_nextFinger { 100 };
+    int m_nextFinger { kFirstTouchFinger };
     MousePinch m_mousePinch;
 };
 

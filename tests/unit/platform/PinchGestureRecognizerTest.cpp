@@ -1,5 +1,6 @@
 #include "platform/GestureRecognizer.h"
-#include "platform/backend/Headless.h"
+#include "platform/RunLoop.h"
+#include "platform/Window.h"
 
 #include <gtest/gtest.h>
 
@@ -41,13 +42,13 @@ std::ostream& operator<<(std::ostream& os, const PinchCall& c)
     return os << "}";
 }
 
+// Fingers go straight into the window's touch input, at time 0 of a fresh run loop.
 class PinchRecognizerTest : public ::testing::Test {
 protected:
     PinchRecognizerTest()
-        : screen({ 320, 480 })
     {
+        RunLoop::resetMain(std::make_shared<ManualClock>());
         window = std::make_shared<Window>(Rect::make(0, 0, 320, 480));
-        screen.setWindow(window);
         // The watched view fills the top 400 points; a plain sibling lies below it.
         view = std::make_shared<TouchLog>(Rect::make(0, 0, 320, 400));
         sibling = std::make_shared<TouchLog>(Rect::make(0, 400, 320, 80));
@@ -63,7 +64,10 @@ protected:
         window->makeKeyAndVisible();
     }
 
-    HeadlessScreen screen;
+    void touchDown(int finger, Point p) { window->touchDown(finger, p, RunLoop::main().now()); }
+    void touchMove(int finger, Point p) { window->touchMoved(finger, p, RunLoop::main().now()); }
+    void touchUp(int finger, Point p) { window->touchUp(finger, p, RunLoop::main().now()); }
+
     std::shared_ptr<Window> window;
     std::shared_ptr<TouchLog> view;
     std::shared_ptr<TouchLog> sibling;
@@ -73,12 +77,12 @@ protected:
 
 TEST_F(PinchRecognizerTest, BeganChangedEndedWithBothTouches)
 {
-    screen.touchDown(1, { 100, 200 });
+    touchDown(1, { 100, 200 });
     EXPECT_TRUE(calls.empty()) << "one finger is no pinch";
-    screen.touchDown(2, { 200, 200 });
-    screen.touchMove(2, { 220, 210 });
-    screen.touchUp(2, { 230, 215 });
-    screen.touchUp(1, { 100, 200 });
+    touchDown(2, { 200, 200 });
+    touchMove(2, { 220, 210 });
+    touchUp(2, { 230, 215 });
+    touchUp(1, { 100, 200 });
     std::vector<PinchCall> expected {
         { 1, 2, { { 100, 200 }, { 200, 200 } } },
         { 2, 2, { { 100, 200 }, { 220, 210 } } },
@@ -91,9 +95,9 @@ TEST_F(PinchRecognizerTest, BeganChangedEndedWithBothTouches)
 
 TEST_F(PinchRecognizerTest, DragUnderWayEndsWhereTheFingerIsAndPinchingFingersDoNotDrag)
 {
-    screen.touchDown(1, { 100, 100 });
-    screen.touchMove(1, { 110, 120 });
-    screen.touchDown(2, { 200, 200 });
+    touchDown(1, { 100, 100 });
+    touchMove(1, { 110, 120 });
+    touchDown(2, { 200, 200 });
     // The first finger's drag ends at its last place, after the pinch has begun.
     ASSERT_EQ(view->log.size(), 3u);
     EXPECT_EQ(view->log[2].phase, "ended");
@@ -101,19 +105,19 @@ TEST_F(PinchRecognizerTest, DragUnderWayEndsWhereTheFingerIsAndPinchingFingersDo
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].state, 1);
 
-    screen.touchMove(1, { 130, 140 });
-    screen.touchMove(2, { 210, 200 });
-    screen.touchUp(2, { 210, 200 });
+    touchMove(1, { 130, 140 });
+    touchMove(2, { 210, 200 });
+    touchUp(2, { 210, 200 });
     // The finger left behind after the pinch still does not drag.
-    screen.touchMove(1, { 150, 150 });
-    screen.touchUp(1, { 150, 150 });
+    touchMove(1, { 150, 150 });
+    touchUp(1, { 150, 150 });
     EXPECT_EQ(view->log.size(), 3u);
     EXPECT_EQ(calls.size(), 4u);
     EXPECT_EQ(calls.back().state, 3);
 
     // A new single finger drags again.
-    screen.touchDown(3, { 50, 50 });
-    screen.touchMove(3, { 60, 50 });
+    touchDown(3, { 50, 50 });
+    touchMove(3, { 60, 50 });
     ASSERT_EQ(view->log.size(), 5u);
     EXPECT_EQ(view->log[3].phase, "began");
     EXPECT_EQ(view->log[4].phase, "moved");
@@ -121,12 +125,12 @@ TEST_F(PinchRecognizerTest, DragUnderWayEndsWhereTheFingerIsAndPinchingFingersDo
 
 TEST_F(PinchRecognizerTest, ThirdFingerIsReportedAndLeavingItGoesBackToTwo)
 {
-    screen.touchDown(1, { 100, 100 });
-    screen.touchDown(2, { 200, 100 });
-    screen.touchDown(3, { 150, 300 });
-    screen.touchMove(3, { 150, 310 });
-    screen.touchUp(3, { 150, 310 });
-    screen.touchUp(1, { 100, 100 });
+    touchDown(1, { 100, 100 });
+    touchDown(2, { 200, 100 });
+    touchDown(3, { 150, 300 });
+    touchMove(3, { 150, 310 });
+    touchUp(3, { 150, 310 });
+    touchUp(1, { 100, 100 });
     std::vector<int> states, counts;
     for (auto& c : calls)
         states.push_back(c.state), counts.push_back(c.touches);
@@ -136,9 +140,9 @@ TEST_F(PinchRecognizerTest, ThirdFingerIsReportedAndLeavingItGoesBackToTwo)
 
 TEST_F(PinchRecognizerTest, CancelledFingersReportCancelled)
 {
-    screen.touchDown(1, { 100, 100 });
-    screen.touchDown(2, { 200, 100 });
-    window->cancelAllTouches(screen.now());
+    touchDown(1, { 100, 100 });
+    touchDown(2, { 200, 100 });
+    window->cancelAllTouches(RunLoop::main().now());
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[1].state, 4);
     EXPECT_EQ(calls[1].touches, 2);
@@ -146,21 +150,21 @@ TEST_F(PinchRecognizerTest, CancelledFingersReportCancelled)
 
 TEST_F(PinchRecognizerTest, SecondFingerOutsideTheViewIsNoPinch)
 {
-    screen.touchDown(1, { 100, 100 });
-    screen.touchDown(2, { 100, 450 }); // on the sibling
-    screen.touchMove(2, { 120, 450 });
-    screen.touchUp(2, { 120, 450 });
-    screen.touchUp(1, { 100, 100 });
+    touchDown(1, { 100, 100 });
+    touchDown(2, { 100, 450 }); // on the sibling
+    touchMove(2, { 120, 450 });
+    touchUp(2, { 120, 450 });
+    touchUp(1, { 100, 100 });
     EXPECT_TRUE(calls.empty());
 }
 
 TEST_F(PinchRecognizerTest, FingerLeftBehindStartsALaterPinchWithANewFinger)
 {
-    screen.touchDown(1, { 100, 100 });
-    screen.touchDown(2, { 200, 100 });
-    screen.touchUp(2, { 200, 100 });
-    screen.touchDown(3, { 100, 300 });
-    screen.touchMove(3, { 100, 320 });
+    touchDown(1, { 100, 100 });
+    touchDown(2, { 200, 100 });
+    touchUp(2, { 200, 100 });
+    touchDown(3, { 100, 300 });
+    touchMove(3, { 100, 320 });
     ASSERT_EQ(calls.size(), 4u);
     EXPECT_EQ(calls[2], (PinchCall { 1, 2, { { 100, 100 }, { 100, 300 } } }));
     EXPECT_EQ(calls[3], (PinchCall { 2, 2, { { 100, 100 }, { 100, 320 } } }));
@@ -171,13 +175,13 @@ TEST_F(PinchRecognizerTest, FingerThatLandsIntoAPinchNeverReachesTheView)
     // The first finger drags and lifts during a pinch; the one left behind and a new finger
     // then pinch again. The new finger is the pinch's from the moment it lands: the view must
     // not see it end without ever having seen it begin.
-    screen.touchDown(1, { 100, 100 });
-    screen.touchDown(2, { 200, 100 });
-    screen.touchUp(1, { 100, 100 });
-    screen.touchDown(3, { 200, 300 });
-    screen.touchMove(3, { 200, 320 });
-    screen.touchUp(3, { 200, 320 });
-    screen.touchUp(2, { 200, 100 });
+    touchDown(1, { 100, 100 });
+    touchDown(2, { 200, 100 });
+    touchUp(1, { 100, 100 });
+    touchDown(3, { 200, 300 });
+    touchMove(3, { 200, 320 });
+    touchUp(3, { 200, 320 });
+    touchUp(2, { 200, 100 });
     std::vector<std::string> phases;
     for (auto& e : view->log)
         phases.push_back(e.phase);

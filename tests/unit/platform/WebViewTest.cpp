@@ -1,5 +1,7 @@
+#include "platform/RunLoop.h"
 #include "platform/WebView.h"
-#include "platform/backend/Headless.h"
+#include "platform/Window.h"
+#include "support/FrameChecks.h"
 #include "support/Recorders.h"
 
 #include <gtest/gtest.h>
@@ -49,16 +51,45 @@ TEST(WebView, EscapedTextReadsBackAsWritten)
 
 namespace {
 
+// A web view in a window on a fresh manual clock, drawn and touched through the window's own
+// interface.
 struct WebViewScreen {
     WebViewScreen()
     {
+        RunLoop::resetMain(std::make_shared<ManualClock>());
         window->addSubview(web);
         window->makeKeyAndVisible();
-        screen.setWindow(window);
     }
-    HeadlessScreen screen { { 320, 480 } };
+    ~WebViewScreen() { cairo_surface_destroy(surface); }
+
+    unsigned pixelAt(Point p)
+    {
+        window->renderSnapshotInto(surface, 1);
+        return testing_support::pixelAt(surface, 1, p);
+    }
+    void writePNG(const std::string& path)
+    {
+        window->renderSnapshotInto(surface, 1);
+        cairo_surface_write_to_png(surface, path.c_str());
+    }
+    void tap(Point p)
+    {
+        window->touchDown(1, p, now());
+        window->touchUp(1, p, now());
+    }
+    // Down on `from`, through the middle, and up on `to`.
+    void drag(Point from, Point to)
+    {
+        window->touchDown(1, from, now());
+        window->touchMoved(1, { (from.x + to.x) / 2, (from.y + to.y) / 2 }, now());
+        window->touchMoved(1, to, now());
+        window->touchUp(1, to, now());
+    }
+    static double now() { return RunLoop::main().now(); }
+
     std::shared_ptr<Window> window { std::make_shared<Window>(Rect::make(0, 0, 320, 480)) };
     std::shared_ptr<WebView> web { std::make_shared<WebView>(Rect::make(0, 50, 310, 310)) };
+    cairo_surface_t* surface { cairo_image_surface_create(CAIRO_FORMAT_RGB24, 320, 480) };
 };
 
 }
@@ -76,11 +107,11 @@ TEST(WebView, KeepsThePageAndShowsTheVideoFrameAtItsSizeWithItsAddress)
 
     // Dark inside the frame, the page's white outside it, a white play symbol in the middle.
     auto dark = [](unsigned rgb) { return ((rgb >> 16) & 0xFF) < 0x40 && ((rgb >> 8) & 0xFF) < 0x40 && (rgb & 0xFF) < 0x40; };
-    EXPECT_TRUE(dark(s.screen.pixelAt({ 5, 55 })));
-    EXPECT_TRUE(dark(s.screen.pixelAt({ 195, 145 })));
-    EXPECT_EQ(s.screen.pixelAt({ 205, 55 }), 0xFFFFFFu);
-    EXPECT_EQ(s.screen.pixelAt({ 5, 155 }), 0xFFFFFFu);
-    EXPECT_EQ(s.screen.pixelAt({ 100, 100 }), 0xFFFFFFu);
+    EXPECT_TRUE(dark(s.pixelAt({ 5, 55 })));
+    EXPECT_TRUE(dark(s.pixelAt({ 195, 145 })));
+    EXPECT_EQ(s.pixelAt({ 205, 55 }), 0xFFFFFFu);
+    EXPECT_EQ(s.pixelAt({ 5, 155 }), 0xFFFFFFu);
+    EXPECT_EQ(s.pixelAt({ 100, 100 }), 0xFFFFFFu);
 
     // The address is written in the frame, below the play symbol.
     auto* label = dynamic_cast<Label*>(s.web->subviews().at(0).get());
@@ -91,13 +122,13 @@ TEST(WebView, KeepsThePageAndShowsTheVideoFrameAtItsSizeWithItsAddress)
     EXPECT_GE(text.minY(), 50.0f + 24.0f);
     EXPECT_LE(text.maxY(), 100.0f);
 
-    s.screen.writePNG(testing::TempDir() + "web-view.png");
+    s.writePNG(testing::TempDir() + "web-view.png");
 
     // A new page replaces the old one and its address.
     s.web->loadHTMLString("<p>nothing</p>", "");
     EXPECT_FALSE(s.web->embeddedFrame());
     EXPECT_TRUE(s.web->subviews().empty());
-    EXPECT_EQ(s.screen.pixelAt({ 5, 55 }), 0xFFFFFFu);
+    EXPECT_EQ(s.pixelAt({ 5, 55 }), 0xFFFFFFu);
 }
 
 TEST(WebView, AClickOnTheFrameOpensTheVideoInTheBrowser)
@@ -105,11 +136,11 @@ TEST(WebView, AClickOnTheFrameOpensTheVideoInTheBrowser)
     WebViewScreen s;
     CommandRecorder recorder;
     s.web->loadHTMLString("<iframe width='200' height='100' src='https://v.example/embed/1'></iframe>", "");
-    s.screen.tap({ 250, 80 });   // beside the frame
-    s.screen.tap({ 100, 170 });  // below it
-    s.screen.drag({ 10, 60 }, { 250, 300 }); // starts on the frame, ends outside
+    s.tap({ 250, 80 });   // beside the frame
+    s.tap({ 100, 170 });  // below it
+    s.drag({ 10, 60 }, { 250, 300 }); // starts on the frame, ends outside
     EXPECT_TRUE(recorder.commands.empty());
-    s.screen.tap({ 100, 80 });
+    s.tap({ 100, 80 });
     EXPECT_EQ(recorder.openedURLs(), (std::vector<std::string> { "https://v.example/embed/1" }));
 }
 
@@ -119,7 +150,7 @@ TEST(WebView, AFrameWhoseAddressIsNotAWebAddressOpensNothing)
     CommandRecorder recorder;
     for (const char* src : { "javascript:alert(1)", "file:///etc/passwd", "relative/without/base" }) {
         s.web->loadHTMLString(std::string("<iframe src='") + src + "'></iframe>", "");
-        s.screen.tap({ 100, 80 });
+        s.tap({ 100, 80 });
     }
     EXPECT_TRUE(recorder.commands.empty());
 }

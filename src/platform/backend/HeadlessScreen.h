@@ -44,9 +44,15 @@ public:
     void touchMove(int finger, Point p);
     void touchUp(int finger, Point p);
     void touchCancel(int finger);
-    // A finger that goes down, moves in `steps` equal steps and lifts at `to`.
+    // A finger that goes down, moves in `steps` equal steps a frame apart and lifts at `to`.
     void drag(Point from, Point to, int steps = 4, int finger = 1);
+    // A finger that goes down and lifts at one place, as quickly as a real tap.
     void tap(Point p, int finger = 1);
+
+    // Seconds between two moves of a drag and its lift: a frame at 60 a second.
+    static constexpr double kDragStep = 0.016;
+    // Seconds a tap's finger stays down.
+    static constexpr double kTapLength = 0.05;
 
 private:
     std::shared_ptr<ManualClock> m_clock;

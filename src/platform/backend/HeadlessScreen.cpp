@@ -1,4 +1,4 @@
-#include "platform/backend/Headless.h"
+#include "platform/backend/HeadlessScreen.h"
 
 #include "platform/Application.h"
 #include "platform/Device.h"
@@ -100,18 +100,18 @@ void HeadlessScreen::drag(Point from, Point to, int steps, int finger)
 {
     touchDown(finger, from);
     for (int i = 1; i <= steps; ++i) {
-        advance(0.016);
+        advance(kDragStep);
         float f = static_cast<float>(i) / static_cast<float>(steps);
         touchMove(finger, { from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f });
     }
-    advance(0.016);
+    advance(kDragStep);
     touchUp(finger, to);
 }
 
 void HeadlessScreen::tap(Point p, int finger)
 {
     touchDown(finger, p);
-    advance(0.05);
+    advance(kTapLength);
     touchUp(finger, p);
 }
 
