@@ -10,7 +10,7 @@
 #   e2e_pixel FILE X Y           the pixel's colour as RRGGBB
 #   e2e_click X Y / e2e_drag X1 Y1 X2 Y2   mouse input in window pixels; they return once the
 #                                input is sent, so a test waits for what it should change
-#   e2e_wait CHECK...            runs CHECK until it succeeds, for up to $E2E_TIMEOUT seconds
+#   e2e_wait CHECK...            runs CHECK until it succeeds, for up to $E2E_TIMEOUT seconds (20)
 #   e2e_until NAME CHECK...      the same with a fresh screenshot NAME.png in $SHOT each time
 #   e2e_fail MESSAGE             reports and exits 1
 set -euo pipefail
