@@ -20,8 +20,6 @@ public:
     void closeView(platform::Button* sender);
 
 private:
-    friend struct HelpScreenInspector;
-
     std::shared_ptr<platform::WebView> web;
     std::shared_ptr<ads::BannerView> banner;
     float winW { 0 };

@@ -59,9 +59,6 @@ public:
     void openHelpView();
 
 private:
-    friend struct ViewControllerInspector;
-    friend struct AdPlacementsInspector;
-
     // Puts the menu's pointer tip on the middle of the button's top edge.
     void placeMenuOn(const Button& button);
     std::shared_ptr<ViewController> strongSelf();

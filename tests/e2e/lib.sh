@@ -3,11 +3,15 @@
 #   APP=path/to/glassgauge (the test's $1)
 #   e2e_start_xvfb               Xvfb on a display of its own (-displayfd), DISPLAY exported;
 #                                E2E_SCREEN gives its size (default 1280x1024x24)
-#   e2e_start_app ARGS...        starts the app, waits for its window, sets APP_PID and WID
+#   e2e_start_app ARGS...        starts the app, waits until its window is on screen, sets
+#                                APP_PID and WID
 #   e2e_stop_app [SIGNAL]        sends SIGTERM (or SIGNAL) and waits for the app to exit
 #   e2e_shot NAME                screenshot of the window into $E2E_DIR/NAME.png, prints the path
 #   e2e_pixel FILE X Y           the pixel's colour as RRGGBB
-#   e2e_click X Y / e2e_drag X1 Y1 X2 Y2   mouse input in window pixels
+#   e2e_click X Y / e2e_drag X1 Y1 X2 Y2   mouse input in window pixels; they return once the
+#                                input is sent, so a test waits for what it should change
+#   e2e_wait CHECK...            runs CHECK until it succeeds, for up to $E2E_TIMEOUT seconds (20)
+#   e2e_until NAME CHECK...      the same with a fresh screenshot NAME.png in $SHOT each time
 #   e2e_fail MESSAGE             reports and exits 1
 set -euo pipefail
 
@@ -41,31 +45,48 @@ e2e_fail() {
   exit 1
 }
 
+# Polls rather than sleeping for a guess: a loaded machine only makes the test take longer. The
+# limit is generous because only a failing test ever reaches it.
+e2e_wait() {
+  local deadline=$(($(date +%s%3N) + ${E2E_TIMEOUT:-20} * 1000))
+  until "$@"; do
+    [ "$(date +%s%3N)" -lt "$deadline" ] || return 1
+    sleep 0.05
+  done
+}
+
+e2e_until() {
+  local name=$1
+  shift
+  e2e_wait e2e_shot_and_check "$name" "$@"
+}
+e2e_shot_and_check() {
+  local name=$1
+  shift
+  SHOT=$(e2e_shot "$name") && "$@"
+}
+
 e2e_start_xvfb() {
   local fdfile="$E2E_DIR/display"
   : >"$fdfile"
   Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN:-1280x1024x24}" -nolisten tcp -noreset 3>"$fdfile" 2>"$E2E_DIR/xvfb.log" &
   XVFB_PID=$!
-  for _ in $(seq 100); do
-    [ -s "$fdfile" ] && break
-    sleep 0.05
-  done
-  [ -s "$fdfile" ] || e2e_fail "Xvfb did not start"
+  e2e_wait test -s "$fdfile" || e2e_fail "Xvfb did not start"
   export DISPLAY=":$(tr -d '[:space:]' <"$fdfile")"
+}
+
+# Sets WID once the app's window is mapped and viewable, so that input and screenshots reach it.
+e2e_window_shown() {
+  kill -0 "$APP_PID" 2>/dev/null || e2e_fail "the app exited before showing its window"
+  WID=$(xdotool search --onlyvisible --pid "$APP_PID" --name "Glass Gauge" 2>/dev/null | head -n1 || true)
+  [ -n "$WID" ]
 }
 
 e2e_start_app() {
   "$APP" "$@" >>"$E2E_DIR/app.log" 2>&1 &
   APP_PID=$!
   WID=""
-  for _ in $(seq 100); do
-    WID=$(xdotool search --pid "$APP_PID" --name "Glass Gauge" 2>/dev/null | head -n1 || true)
-    [ -n "$WID" ] && break
-    kill -0 "$APP_PID" 2>/dev/null || e2e_fail "the app exited before showing its window"
-    sleep 0.05
-  done
-  [ -n "$WID" ] || e2e_fail "no window appeared"
-  sleep "${E2E_SETTLE:-0.3}"
+  e2e_wait e2e_window_shown || e2e_fail "no window appeared"
 }
 
 e2e_stop_app() {
@@ -90,9 +111,9 @@ e2e_pixel() {
 
 e2e_click() {
   xdotool mousemove --window "$WID" "$1" "$2" click 1
-  sleep 0.15
 }
 
+# A hand's drag, in ten moves a little apart (the pause paces the input; it waits for nothing).
 e2e_drag() {
   local x1=$1 y1=$2 x2=$3 y2=$4 steps=10 i
   xdotool mousemove --window "$WID" "$x1" "$y1" mousedown 1
@@ -101,5 +122,4 @@ e2e_drag() {
     sleep 0.02
   done
   xdotool mouseup 1
-  sleep 0.2
 }

@@ -19,7 +19,7 @@ JSON
 # In the 320 x 480 portrait window: the menu button at (160, 456), Help at (214, 385), and on
 # the help screen the video frame below its banner strip.
 tool_shown() { [ "$(e2e_count "$SHOT" 80 220 160 40 ffff00)" -gt 3 ]; }
-menu_open() { [ "$(e2e_count "$SHOT" 60 200 200 10 00a0ff)" -eq 0 ]; }
+menu_open() { [ "$(e2e_count "$SHOT" 60 200 200 10 00a0ff)" -eq 0 ] && screen_still; }
 video_shown() { [ "$(e2e_pixel "$SHOT" 5 55)" = 17171a ]; }
 opened() { [ -s "$E2E_DIR/env" ]; }
 
@@ -29,6 +29,7 @@ open_video() {
   e2e_start_app --size 320x480 --scale 1 --idiom phone
   e2e_until start tool_shown || e2e_fail "no line tool"
   e2e_click 160 456
+  SHELL_PREVIOUS=""
   e2e_until menu menu_open || e2e_fail "the menu did not open"
   e2e_click 214 385
   e2e_until help video_shown || e2e_fail "no help screen"

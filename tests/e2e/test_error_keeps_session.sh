@@ -12,7 +12,7 @@ export GLASSGAUGE_RESOURCES="$E2E_DIR/resources"
 # Checks on $SHOT in the 320 x 480 portrait window: the menu button at (160, 456), the open
 # panel above it with Width at (106, 343) and Help at (214, 385).
 tool_shown() { [ "$(e2e_count "$SHOT" 80 220 160 40 ffff00)" -gt 3 ]; }
-menu_open() { [ "$(e2e_count "$SHOT" 60 200 200 10 00a0ff)" -eq 0 ]; }
+menu_open() { [ "$(e2e_count "$SHOT" 60 200 200 10 00a0ff)" -eq 0 ] && screen_still; }
 reported() { grep -q "HelpViewController.json" "$E2E_DIR/app.log"; }
 
 e2e_start_xvfb
@@ -22,14 +22,16 @@ e2e_click 160 456
 e2e_until menu menu_open || e2e_fail "the menu did not open"
 e2e_click 106 343   # Width 3
 e2e_click 214 385   # Help, whose layout file is missing
-for _ in $(seq 50); do reported && break; sleep 0.1; done
-reported || e2e_fail "the error was not reported with the file's name"
+e2e_wait reported || e2e_fail "the error was not reported with the file's name"
 kill -0 "$APP_PID" 2>/dev/null || e2e_fail "the error ended the app"
-SHOT=$(e2e_shot after-error)
-menu_open || e2e_fail "the screen changed: the menu is no longer open"
+SHELL_PREVIOUS=""
+e2e_until after-error menu_open || e2e_fail "the screen changed: the menu is no longer open"
 [ "$(e2e_pixel "$SHOT" 4 4)" != 0a3d5c ] || e2e_fail "a help screen opened"
+before=$E2E_DIR/before-width-4.png
+cp "$SHOT" "$before"
 
 e2e_click 106 343   # Width 4: the app still takes input
+e2e_until width-4 region_changed "$before" 66 333 80 20 || e2e_fail "the width button's title did not change"
 status=0
 e2e_stop_app || status=$?
 [ "$status" = 0 ] || e2e_fail "the app exited with status $status"

@@ -99,6 +99,7 @@ expect() {
   cp "$SHOT" "$E2E_DIR/step-$STEP.png"
 }
 
+# Notches a little apart, as a hand turns the wheel (the pause paces the input).
 wheel() {
   local button=$1 n=$2 i
   for i in $(seq "$n"); do
@@ -107,7 +108,8 @@ wheel() {
   done
 }
 
-# Ctrl held, the left button pressed at (X, Y), moved DX points across in steps and released.
+# Ctrl held, the left button pressed at (X, Y), moved DX points across in steps and released
+# (the pauses pace the input).
 ctrl_drag() {
   local x=$1 y=$2 dx=$3 i
   xdotool mousemove --window "$WID" "$x" "$y" keydown ctrl mousedown 1
@@ -127,10 +129,12 @@ pinch_and_drag() {
   xdotool mousemove --window "$WID" 240 160
   wheel 4 3
   expect "$tool after three notches away" 240 160 70
-  sleep 0.5   # the wheel rests: this pinch ends and its size stays
+  # The wheel rests: after 0.3 s without a notch the app ends this pinch and its size stays.
+  # The rest itself is under test, so the script waits out that time.
+  sleep 0.5
   wheel 5 2
   expect "$tool after two notches back, from the size the first left" 240 160 50
-  sleep 0.5
+  sleep 0.5   # the wheel rests again before the Ctrl-drags
 
   # The press point is the middle of the pinch, here off the figure's centre, which stays put.
   # Each point the pointer moves changes the finger distance by two.

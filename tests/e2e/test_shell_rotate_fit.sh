@@ -15,16 +15,12 @@ geometry() {
   eval "$(xdotool getwindowgeometry --shell "$WID")"
   echo "$X $Y $WIDTH $HEIGHT"
 }
-# Waits until the window is WIDTH x HEIGHT; sets GX GY GW GH.
-wait_size() {
-  local i
-  for i in $(seq 50); do
-    read -r GX GY GW GH < <(geometry)
-    [ "$GW" = "$1" ] && [ "$GH" = "$2" ] && return 0
-    sleep 0.1
-  done
-  return 1
+# Whether the window is WIDTH x HEIGHT; sets GX GY GW GH.
+size_is() {
+  read -r GX GY GW GH < <(geometry)
+  [ "$GW" = "$1" ] && [ "$GH" = "$2" ]
 }
+wait_size() { e2e_wait size_is "$@"; }
 on_display() { [ "$GX" -ge 0 ] && [ "$GY" -ge 0 ] && [ $((GX + GW)) -le 1920 ] && [ $((GY + GH)) -le 1080 ]; }
 # The menu button (88 x 40 points, 64 x 29 pixels at 96 / 132 pixels per point) whitish over
 # the blue, its bottom 4 points (3 pixels) above the window's bottom edge.
@@ -42,14 +38,12 @@ on_display || e2e_fail "the default window is not on the display: $GX $GY $GW $G
 e2e_key Right
 wait_size 972 1080 || e2e_fail "after a quarter turn the window is $(geometry), not 972 x 1080"
 on_display || e2e_fail "the turned window leaves the display: $GX $GY $GW $GH"
-sleep 0.8
-menu_at_bottom turned || e2e_fail "no menu button at the bottom of the turned window"
+e2e_wait menu_at_bottom turned || e2e_fail "no menu button at the bottom of the turned window"
 
 e2e_key Left
 wait_size 1728 972 || e2e_fail "turned back, the window is $(geometry), not 1728 x 972"
 on_display || e2e_fail "the window turned back leaves the display: $GX $GY $GW $GH"
-sleep 0.8
-menu_at_bottom back || e2e_fail "no menu button at the bottom of the window turned back"
+e2e_wait menu_at_bottom back || e2e_fail "no menu button at the bottom of the window turned back"
 e2e_stop_app
 
 # Screen bounds the user gave are kept, whether they fit or not.

@@ -20,6 +20,16 @@ protected:
     }
 
     std::vector<Button*> closeButtons(const View& banner) { return viewsOfKind<Button>(banner); }
+
+    // The one banner on the main screen, or null.
+    std::shared_ptr<ads::BannerView> shownBanner()
+    {
+        auto shown = bannersOnMainScreen();
+        EXPECT_LE(shown.size(), 1u);
+        if (shown.empty())
+            return nullptr;
+        return std::static_pointer_cast<ads::BannerView>(shown[0]->shared_from_this());
+    }
 };
 
 }
@@ -31,25 +41,23 @@ TEST_F(AdPlacements, TwoActivationsLessThanFiveSecondsApartGiveTwoPairsOfRequest
     reactivate();
 
     advanceTo(4.99);
-    EXPECT_FALSE(Ads::introAd(vc()));
+    EXPECT_TRUE(fullScreenAdsShown().empty());
     advanceTo(5);
-    auto first = Ads::introAd(vc());
-    ASSERT_TRUE(first);
-    EXPECT_EQ(fullScreenAdsShown().size(), 1u);
+    auto shown = fullScreenAdsShown();
+    ASSERT_EQ(shown.size(), 1u);
     advanceTo(7);
-    ASSERT_NE(Ads::introAd(vc()), first);
-    EXPECT_EQ(fullScreenAdsShown().size(), 2u);
+    ASSERT_EQ(fullScreenAdsShown().size(), 2u);
+    EXPECT_EQ(fullScreenAdsShown()[0], shown[0]);
 
     advanceTo(9.99);
-    EXPECT_FALSE(Ads::banner(vc()));
+    EXPECT_TRUE(bannersOnMainScreen().empty());
     advanceTo(10);
-    auto firstBanner = Ads::banner(vc());
-    ASSERT_TRUE(firstBanner);
-    EXPECT_EQ(bannersOnMainScreen().size(), 1u);
+    ASSERT_EQ(bannersOnMainScreen().size(), 1u);
+    auto firstBanner = shownBanner();
     advanceTo(12);
-    EXPECT_NE(Ads::banner(vc()), firstBanner);
     // The second activation's banner replaces the first, which hears no more.
-    EXPECT_EQ(bannersOnMainScreen(), (std::vector<ads::BannerView*> { Ads::banner(vc()).get() }));
+    ASSERT_EQ(bannersOnMainScreen().size(), 1u);
+    EXPECT_NE(bannersOnMainScreen()[0], firstBanner.get());
     EXPECT_EQ(firstBanner->superview(), nullptr);
     EXPECT_EQ(firstBanner->delegate(), nullptr);
 
@@ -70,8 +78,6 @@ TEST_F(AdPlacements, TheFullScreenAdvertisementShownIsTheOneInIntroAd)
     advanceTo(5);
     auto shown = fullScreenAdsShown();
     ASSERT_EQ(shown.size(), 1u);
-    ASSERT_TRUE(Ads::introAd(vc()));
-    EXPECT_EQ(Ads::introAd(vc())->presentedView().get(), shown[0]);
     EXPECT_EQ(window().subviews().back().get(), shown[0]);
     screen().writePNG(testing::TempDir() + "main-screen-full-screen-ad.png");
 
@@ -102,17 +108,14 @@ TEST_F(AdPlacements, TheFullScreenAdvertisementShownIsTheOneInIntroAd)
 TEST_F(AdPlacements, AFailedBannerNeverShowsAndChangesNothingOnScreen)
 {
     for (const char* unit : { "", "no-such-unit", "glassgauge-house-interstitial" }) {
-        TearDown();
-        SetUp();
         writeInfo({ { "BannerUnitID", unit }, { "InterstitialUnitID", "" } });
         launch();
         advanceTo(9.9);
         auto before = frameBytes();
         advanceTo(30);
-        ASSERT_TRUE(Ads::banner(vc())) << unit;
-        EXPECT_EQ(Ads::banner(vc())->superview(), nullptr) << unit;
         EXPECT_TRUE(bannersOnMainScreen().empty()) << unit;
         EXPECT_TRUE(frameBytes() == before) << unit;
+        endApp();
     }
 }
 
@@ -120,7 +123,7 @@ TEST_F(AdPlacements, TheBannerSlidesDownAndFadesInOverOneSecondThenGetsItsCloseB
 {
     launchWithBannerOnly();
     advanceTo(10);
-    auto banner = Ads::banner(vc());
+    auto banner = shownBanner();
     ASSERT_TRUE(banner);
     EXPECT_TRUE(sameRect(banner->bounds(), Rect::make(0, 0, 320, 50)));
     EXPECT_EQ(banner->autoresizingMask(), unsigned(AutoresizingFlexibleWidth));
@@ -167,9 +170,9 @@ TEST_F(AdPlacements, ABannerBeforeTheFirstToolIsZeroWideAndItsCloseButtonAtMinus
 {
     launchWithBannerOnly(InterfaceOrientationPortrait, false);
     advanceTo(12);
-    auto banner = Ads::banner(vc());
+    EXPECT_TRUE(toolsShown().empty());
+    auto banner = shownBanner();
     ASSERT_TRUE(banner);
-    EXPECT_EQ(Ads::winW(vc()), 0.0f);
     EXPECT_TRUE(sameRect(banner->frame(), Rect::make(0, 0, 0, 50)));
     auto buttons = closeButtons(*banner);
     ASSERT_EQ(buttons.size(), 1u);
@@ -180,14 +183,15 @@ TEST_F(AdPlacements, TheCloseButtonTakesWinWAsItIsWhenTheSlideEnds)
 {
     launchWithBannerOnly(InterfaceOrientationLandscapeLeft);
     advanceTo(10.3);
-    auto banner = Ads::banner(vc());
+    auto banner = shownBanner();
     ASSERT_TRUE(banner);
     EXPECT_EQ(banner->frame().size, (Size { 480, 50 }));
     // Turned upright during the slide: the tool is rebuilt 320 wide before the button is made.
     Device::currentDevice().setOrientation(InterfaceOrientationPortrait);
     m_app->postOrientationChange();
     advanceTo(11.1);
-    EXPECT_EQ(Ads::winW(vc()), 320.0f);
+    ASSERT_EQ(toolsShown().size(), 1u);
+    EXPECT_EQ(toolsShown()[0]->frame().size.width, 320.0f);
     auto buttons = closeButtons(*banner);
     ASSERT_EQ(buttons.size(), 1u);
     EXPECT_TRUE(sameRect(buttons[0]->frame(), Rect::make(295, 0, 24, 24)));
@@ -197,7 +201,7 @@ TEST_F(AdPlacements, AfterACloseFurtherLoadsOfThatBannerChangeNothing)
 {
     launchWithBannerOnly();
     advanceTo(11.1);
-    auto banner = Ads::banner(vc());
+    auto banner = shownBanner();
     ASSERT_TRUE(banner);
     tapView(*closeButtons(*banner).at(0));
     auto closed = frameBytes();
@@ -214,7 +218,7 @@ TEST_F(AdPlacements, ARepeatedBannerLoadedReportSlidesItInAgainAndAddsOneMoreClo
 {
     launchWithBannerOnly();
     advanceTo(11.1);
-    auto banner = Ads::banner(vc());
+    auto banner = shownBanner();
     ASSERT_TRUE(banner);
     ASSERT_EQ(closeButtons(*banner).size(), 1u);
 
@@ -292,7 +296,7 @@ TEST_F(AdPlacements, BannersNeverPileUpOverManyActivations)
     };
     liveOneActivation();
     size_t afterOne = viewCount(window());
-    std::weak_ptr<ads::BannerView> firstBanner = Ads::banner(vc());
+    std::weak_ptr<ads::BannerView> firstBanner = shownBanner();
     for (int i = 1; i < 400; ++i) {
         reactivate();
         liveOneActivation();
@@ -312,13 +316,13 @@ TEST_F(AdPlacements, EachCloseButtonClosesTheBannerItSitsOn)
 {
     launchWithBannerOnly();
     advanceTo(11.1);
-    auto first = Ads::banner(vc());
+    auto first = shownBanner();
     auto firstClose = closeButtons(*first).at(0);
     // An earlier banner's button, kept by someone after its banner was replaced, closes that
     // banner and leaves the one on show alone.
     reactivate();
     advance(11.1);
-    auto second = Ads::banner(vc());
+    auto second = shownBanner();
     ASSERT_NE(first, second);
     ASSERT_EQ(second->superview(), &mainView());
     first->addSubview(std::static_pointer_cast<View>(firstClose->shared_from_this()));
@@ -334,7 +338,7 @@ TEST_F(AdPlacements, TheCloseButtonStaysOnePointInFromTheRightEndWhenARotationCh
 {
     launchWithBannerOnly();
     advanceTo(11.1);
-    auto banner = Ads::banner(vc());
+    auto banner = shownBanner();
     ASSERT_TRUE(banner);
     struct Turn {
         int orientation;

@@ -20,19 +20,6 @@
 #include <string>
 #include <vector>
 
-// The advertising fields of the main screen, as the tests read them.
-struct AdPlacementsInspector {
-    static const std::shared_ptr<ads::BannerView>& banner(const ViewController& c) { return c.banner; }
-    static const std::shared_ptr<ads::InterstitialAd>& introAd(const ViewController& c) { return c.introAd; }
-    static float winW(const ViewController& c) { return c.winW; }
-};
-
-struct HelpScreenInspector {
-    static const std::shared_ptr<platform::WebView>& web(const HelpViewController& c) { return c.web; }
-    static const std::shared_ptr<ads::BannerView>& banner(const HelpViewController& c) { return c.banner; }
-    static float winW(const HelpViewController& c) { return c.winW; }
-};
-
 // Every view of kind T under `root`, depth first, in drawing order.
 template<class T>
 std::vector<T*> viewsOfKind(const platform::View& root)
@@ -51,9 +38,6 @@ std::vector<T*> viewsOfKind(const platform::View& root)
 // user's Info.json) and a clock driven by hand.
 class AppOnScreen : public testing::Test {
 protected:
-    using Ads = AdPlacementsInspector;
-    using Help = HelpScreenInspector;
-
     void SetUp() override
     {
         platform::UserDefaults::resetStandardUserDefaults();
@@ -61,7 +45,11 @@ protected:
         platform::Device::currentDevice().reset();
     }
 
-    void TearDown() override
+    void TearDown() override { endApp(); }
+
+    // Ends the app without a save, as a killed process ends, and clears what it left in the
+    // shared objects, so that the next `launch` starts afresh with the same config folder.
+    void endApp()
     {
         m_app.reset();
         m_delegate.reset();
@@ -108,6 +96,7 @@ protected:
     // Moves the clock to `t` seconds after launch.
     void advanceTo(double t) { m_screen->advance(t - m_screen->now()); }
 
+    std::vector<ToolView*> toolsShown() { return viewsOfKind<ToolView>(mainView()); }
     std::vector<ads::BannerView*> bannersOnMainScreen() { return viewsOfKind<ads::BannerView>(mainView()); }
     std::vector<ads::InterstitialView*> fullScreenAdsShown()
     {

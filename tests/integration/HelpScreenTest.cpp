@@ -49,6 +49,22 @@ protected:
     }
 
     HelpViewController* help() { return dynamic_cast<HelpViewController*>(vc().modalViewController().get()); }
+
+    // The help screen's video page and banner, as its view tree holds them.
+    static WebView* webOf(HelpViewController& screen)
+    {
+        auto found = viewsOfKind<WebView>(*screen.view());
+        EXPECT_EQ(found.size(), 1u);
+        return found.empty() ? nullptr : found[0];
+    }
+    static std::shared_ptr<ads::BannerView> bannerOf(HelpViewController& screen)
+    {
+        auto found = viewsOfKind<ads::BannerView>(*screen.view());
+        EXPECT_EQ(found.size(), 1u);
+        if (found.empty())
+            return nullptr;
+        return std::static_pointer_cast<ads::BannerView>(found[0]->shared_from_this());
+    }
 };
 
 }
@@ -66,15 +82,14 @@ TEST_F(HelpScreen, TheHelpButtonPresentsTheVideoPageUnderItsBannerWithACrossDiss
     EXPECT_EQ(window().subviews().back(), helpView);
     EXPECT_TRUE(sameRect(helpView->frame(), window().bounds()));
 
-    EXPECT_EQ(Help::winW(*screen), 310.0f);
-    const auto& web = Help::web(*screen);
+    WebView* web = webOf(*screen);
     ASSERT_TRUE(web);
     EXPECT_EQ(web->html(),
         "<iframe width='310.000000' height='174.374998' src='https://www.youtube.com/embed/abc123' "
         "frameborder='0'></iframe>");
     EXPECT_EQ(web->baseURL(), "https://www.youtube.com");
     EXPECT_TRUE(sameRect(web->frame(), Rect::make(0, 50, 310, 310.0f / 1.7777778f)));
-    const auto& banner = Help::banner(*screen);
+    auto banner = bannerOf(*screen);
     ASSERT_TRUE(banner);
     EXPECT_TRUE(sameRect(banner->frame(), Rect::make(0, 0, 320, 50)));
     EXPECT_EQ(banner->superview(), helpView.get());
@@ -103,12 +118,13 @@ TEST_F(HelpScreen, InLandscapeThePageIsThe480PointWidthLessTen)
     advance(0.5);
     HelpViewController* screen = help();
     ASSERT_TRUE(screen);
-    EXPECT_EQ(Help::winW(*screen), 470.0f);
-    EXPECT_EQ(Help::web(*screen)->html(),
+    ASSERT_TRUE(webOf(*screen));
+    EXPECT_EQ(webOf(*screen)->html(),
         "<iframe width='470.000000' height='264.374997' src='https://www.youtube.com/embed/abc123' "
         "frameborder='0'></iframe>");
-    EXPECT_TRUE(sameRect(Help::banner(*screen)->frame(), Rect::make(0, 0, 480, 50)));
-    Rect web = Help::web(*screen)->frame();
+    ASSERT_TRUE(bannerOf(*screen));
+    EXPECT_TRUE(sameRect(bannerOf(*screen)->frame(), Rect::make(0, 0, 480, 50)));
+    Rect web = webOf(*screen)->frame();
     EXPECT_EQ(web.origin, (Point { 0, 50 }));
     EXPECT_EQ(web.size.width, 470.0f);
     this->screen().writePNG(testing::TempDir() + "help-screen-landscape.png");
@@ -142,7 +158,8 @@ TEST_F(HelpScreen, ItsCloseButtonReturnsToTheToolAsItWas)
     pressHelp();
     advance(0.5);
     ASSERT_TRUE(help());
-    EXPECT_EQ(Help::winW(*help()), 310.0f);
+    ASSERT_TRUE(webOf(*help()));
+    EXPECT_EQ(webOf(*help())->frame().size.width, 310.0f);
 }
 
 TEST_F(HelpScreen, TouchesWhileItShowsReachOnlyTheHelpScreen)
@@ -178,7 +195,8 @@ TEST_F(HelpScreen, AnAddressWithQuotesAndMarkupStaysTheFramesAddress)
     vc().openHelpView();
     HelpViewController* screen = help();
     ASSERT_TRUE(screen);
-    const auto& web = Help::web(*screen);
+    WebView* web = webOf(*screen);
+    ASSERT_TRUE(web);
     EXPECT_EQ(web->html().find("<script"), std::string::npos);
     ASSERT_TRUE(web->embeddedFrame());
     EXPECT_EQ(web->embeddedFrame()->source, hostile);

@@ -14,8 +14,8 @@ protected:
         launch();
         postOrientation();
         advance(0.5);
-        menu = Inspect::menuView(vc()).get();
-        button = Inspect::menuButton(vc()).get();
+        menu = menuView();
+        button = menuButton();
     }
 
     // Presses the menu button; the action runs on the touch's lift.
@@ -65,7 +65,7 @@ TEST_F(MenuTest, BuiltHiddenWithItsAnchorAtThePointerTip)
     EXPECT_EQ(menu->autoresizingMask(), 37u);
     EXPECT_EQ(menu->cornerRadius(), 10.0f);
     EXPECT_EQ(mainView().subviews().back().get(), menu);
-    EXPECT_EQ(Inspect::optionsView(vc())->superview(), menu);
+    EXPECT_EQ(optionsView()->superview(), menu);
     EXPECT_TRUE(menu->transform().isIdentity());
     EXPECT_EQ(menu->alpha(), 1.0f);
 }

@@ -39,7 +39,7 @@ TEST_F(OptionActionTest, WidthStepsOneToFiveAndTitlesTheButton)
     } steps[] = { { 3, "Width 3" }, { 4, "Width 4" }, { 5, "Width 5" }, { 1, "Width 1" }, { 2, "Width 2" } };
     for (const Step& step : steps) {
         tapView(*widthButton);
-        EXPECT_EQ(Inspect::lineWidth(vc()), step.width);
+        EXPECT_EQ(heldSettings()["lineWidth"], step.width);
         EXPECT_EQ(widthButton->title(), step.title);
         EXPECT_EQ(tool()->lineWidth(), step.width);
     }
@@ -52,10 +52,9 @@ TEST_F(OptionActionTest, RestoredWidthOutsideTheStepsBecomesOne)
         startWith(0, restored, 1);
         EXPECT_EQ(widthButton->title(), "Width") << "the layout's title until the first press";
         tapView(*widthButton);
-        EXPECT_EQ(Inspect::lineWidth(vc()), 1.0f);
+        EXPECT_EQ(heldSettings()["lineWidth"], 1);
         EXPECT_EQ(widthButton->title(), "Width 1");
-        TearDown();
-        SetUp();
+        endApp();
     }
     // Far below the steps, the title still gets a printable whole number. The lowest int is
     // the lowest width the store reads; below it a width reads as 0.
@@ -65,7 +64,8 @@ TEST_F(OptionActionTest, RestoredWidthOutsideTheStepsBecomesOne)
     launch();
     openMenu();
     tapView(*optionButton("Width"));
-    EXPECT_EQ(Inspect::lineWidth(vc()), -2147483648.0f + 1.0f);
+    // One more is still -2^31 in single precision.
+    EXPECT_EQ(heldSettings()["lineWidth"], -2147483648LL);
     EXPECT_EQ(optionButton("Width -2147483648") != nullptr, true);
 }
 
@@ -85,12 +85,12 @@ TEST_F(OptionActionTest, ColourStepsThroughTheFiveSchemes)
     };
     for (const Step& step : steps) {
         tapView(*colorButton);
-        EXPECT_EQ(Inspect::colorIndex(vc()), step.scheme);
+        EXPECT_EQ(heldSettings()["colorIndex"], step.scheme);
         EXPECT_EQ(tool()->lineColor(), step.line);
         EXPECT_EQ(tool()->bgColor(), step.bg);
         EXPECT_EQ(mainView().backgroundColor(), step.bg);
         // The panel keeps the outline of the scheme it started with.
-        EXPECT_EQ(Inspect::menuView(vc())->strokeColor(), Color::whiteColor());
+        EXPECT_EQ(menuView()->strokeColor(), Color::whiteColor());
     }
 }
 
@@ -98,26 +98,24 @@ TEST_F(OptionActionTest, RestoredSchemesOutsideTheRange)
 {
     startWith(7, 2, 1);
     tapView(*colorButton);
-    EXPECT_EQ(Inspect::colorIndex(vc()), 0);
+    EXPECT_EQ(heldSettings()["colorIndex"], 0);
     EXPECT_EQ(tool()->lineColor(), Color::whiteColor());
-    TearDown();
-    SetUp();
+    endApp();
 
     startWith(-2, 2, 1);
     tapView(*colorButton);
-    EXPECT_EQ(Inspect::colorIndex(vc()), -1);
+    EXPECT_EQ(heldSettings()["colorIndex"], -1);
     EXPECT_FALSE(tool()->lineColor().has_value());
     EXPECT_FALSE(mainView().backgroundColor().has_value());
     tapView(*colorButton);
-    EXPECT_EQ(Inspect::colorIndex(vc()), 0);
+    EXPECT_EQ(heldSettings()["colorIndex"], 0);
     EXPECT_EQ(tool()->lineColor(), Color::whiteColor());
-    TearDown();
-    SetUp();
+    endApp();
 
     // At the top of int the step wraps to the first scheme instead of overflowing.
     startWith(2147483647, 2, 1);
     tapView(*colorButton);
-    EXPECT_EQ(Inspect::colorIndex(vc()), 0);
+    EXPECT_EQ(heldSettings()["colorIndex"], 0);
 }
 
 TEST_F(OptionActionTest, UnitsToggleByTheButtonsTitle)
@@ -141,10 +139,9 @@ TEST_F(OptionActionTest, UnitsToggleByTheButtonsTitle)
         unitsButton->setTitle(c.title);
         tapView(*unitsButton);
         EXPECT_EQ(unitsButton->title(), c.newTitle);
-        EXPECT_EQ(Inspect::metric(vc()), c.metric);
+        EXPECT_EQ(heldSettings()["metric"], c.metric);
         EXPECT_EQ(tool()->metric(), c.metric);
-        TearDown();
-        SetUp();
+        endApp();
     }
 }
 

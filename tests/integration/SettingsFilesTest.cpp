@@ -36,19 +36,15 @@ TEST_F(ShellTest, StoredNumbersThatAreNotWholeIntsReadAsZeroAndAreReported)
         std::string report = testing::internal::GetCapturedStderr();
         EXPECT_EQ(report, std::string("glassgauge: the setting \"") + c.key + "\" holds " + c.found
                 + ", not a whole number from -2147483648 to 2147483647; it reads as 0\n");
-        json expected = { { "buttonIndex", 1 }, { "colorIndex", 1 }, { "lineWidth", 3.0f }, { "metric", 0 } };
+        json expected = returning(1, 1, 3, 0);
         expected[c.key] = 0;
-        EXPECT_EQ(Inspect::buttonIndex(vc()), expected["buttonIndex"].get<int>());
-        EXPECT_EQ(Inspect::colorIndex(vc()), expected["colorIndex"].get<int>());
-        EXPECT_EQ(Inspect::lineWidth(vc()), expected["lineWidth"].get<float>());
-        EXPECT_EQ(Inspect::metric(vc()), expected["metric"].get<int>());
+        EXPECT_EQ(heldSettings(), expected);
         if (std::string(c.key) == "buttonIndex") {
             postOrientation();
             advance(0.5);
             EXPECT_NE(dynamic_cast<LineView*>(tool()), nullptr) << "tool 0, the line";
         }
-        TearDown();
-        SetUp();
+        endApp();
     }
 }
 
@@ -64,10 +60,9 @@ TEST_F(ShellTest, ANamedPipeAtTheSettingsFileNeitherBlocksTheLaunchNorIsReplaced
     std::string report = testing::internal::GetCapturedStderr();
     EXPECT_NE(report.find("the settings file '" + settingsPath() + "' is a named pipe"), std::string::npos) << report;
     // The first-run values, in memory only.
-    EXPECT_EQ(Inspect::buttonIndex(vc()), 0);
-    EXPECT_EQ(Inspect::lineWidth(vc()), 2.0f);
-    EXPECT_EQ(Inspect::metric(vc()), 1);
-    EXPECT_NE(dynamic_cast<LineView*>(tool()), nullptr);
+    ASSERT_NE(dynamic_cast<LineView*>(tool()), nullptr);
+    EXPECT_EQ(tool()->lineWidth(), 2.0f);
+    EXPECT_EQ(tool()->metric(), 1);
     EXPECT_EQ(std::filesystem::symlink_status(settingsPath()).type(), std::filesystem::file_type::fifo);
     int entries = 0;
     for ([[maybe_unused]] auto& entry : std::filesystem::directory_iterator(m_home + "/glassgauge"))

@@ -18,28 +18,10 @@
 #include <optional>
 #include <string>
 
-// The controller's fields as the tests read them.
-struct ViewControllerInspector {
-    static const std::shared_ptr<ToolView>& activeView(const ViewController& c) { return c.activeView; }
-    static float lineWidth(const ViewController& c) { return c.lineWidth; }
-    static int colorIndex(const ViewController& c) { return c.colorIndex; }
-    static int metric(const ViewController& c) { return c.metric; }
-    static int buttonIndex(const ViewController& c) { return c.buttonIndex; }
-    static const platform::OptionalColor& line(const ViewController& c) { return c.line; }
-    static const platform::OptionalColor& bg(const ViewController& c) { return c.bg; }
-    static float winW(const ViewController& c) { return c.winW; }
-    static float winH(const ViewController& c) { return c.winH; }
-    static const std::shared_ptr<UIPinView>& menuView(const ViewController& c) { return c.menuView; }
-    static const std::shared_ptr<platform::Button>& menuButton(const ViewController& c) { return c.menuButton; }
-    static const std::shared_ptr<platform::View>& optionsView(const ViewController& c) { return c.optionsView; }
-};
-
 // The whole app on the headless screen, with a settings folder of its own and a clock driven by
 // hand. Settings can be written before the launch; `launch` starts the app.
 class ShellTest : public testing::Test {
 protected:
-    using Inspect = ViewControllerInspector;
-
     void SetUp() override
     {
         ASSERT_FALSE(m_temporary.path().empty());
@@ -50,7 +32,11 @@ protected:
         platform::Device::currentDevice().reset();
     }
 
-    void TearDown() override
+    void TearDown() override { endApp(); }
+
+    // Ends the app without a save, as a killed process ends, and clears what it left in the
+    // shared objects, so that the next `launch` starts afresh on the same settings folder.
+    void endApp()
     {
         m_app.reset();
         m_screen.reset();
@@ -116,11 +102,24 @@ protected:
     // Opens the menu and lets its animation end.
     void openMenu()
     {
-        tapView(*Inspect::menuButton(vc()));
+        tapView(*menuButton());
         advance(0.5);
     }
 
-    ToolView* tool() { return Inspect::activeView(vc()).get(); }
+    // What the main screen shows: the one tool at the bottom of the view tree (null before the
+    // first build), the menu button and the pop-up panel, whose subview is the options panel.
+    std::shared_ptr<ToolView> shownTool() const;
+    ToolView* tool() const { return shownTool().get(); }
+    platform::Button* menuButton() const;
+    UIPinView* menuView() const;
+    platform::View* optionsView() const;
+
+    // The four settings as the controller holds them, seen through its own save into the file.
+    nlohmann::json heldSettings()
+    {
+        vc().saveDefaults();
+        return readSettings();
+    }
 
     testing_support::TemporaryDirectory m_temporary { "glassgauge-shell" };
     std::string m_home;
@@ -140,10 +139,51 @@ inline platform::Button* findButton(const platform::View& root, const std::funct
     return nullptr;
 }
 
+inline std::shared_ptr<ToolView> ShellTest::shownTool() const
+{
+    std::shared_ptr<ToolView> found;
+    for (auto& sub : m_delegate->viewController()->view()->subviews()) {
+        if (auto tool = std::dynamic_pointer_cast<ToolView>(sub)) {
+            EXPECT_FALSE(found) << "more than one tool on the main screen";
+            found = tool;
+        }
+    }
+    return found;
+}
+
+inline platform::Button* ShellTest::menuButton() const
+{
+    platform::Button* button = findButton(*m_delegate->viewController()->view(),
+        [](platform::Button& b) { return b.title() == "Menu"; });
+    EXPECT_TRUE(button) << "no menu button";
+    return button;
+}
+
+inline UIPinView* ShellTest::menuView() const
+{
+    UIPinView* found = nullptr;
+    for (auto& sub : m_delegate->viewController()->view()->subviews()) {
+        if (auto* pin = dynamic_cast<UIPinView*>(sub.get()))
+            found = pin;
+    }
+    EXPECT_TRUE(found) << "no menu panel";
+    return found;
+}
+
+inline platform::View* ShellTest::optionsView() const
+{
+    UIPinView* menu = menuView();
+    if (!menu || menu->subviews().empty())
+        return nullptr;
+    return menu->subviews().front().get();
+}
+
 inline platform::Button* ShellTest::optionButton(const std::string& title) const
 {
-    return findButton(*Inspect::optionsView(*m_delegate->viewController()),
-        [&](platform::Button& b) { return b.title() == title; });
+    platform::View* options = optionsView();
+    if (!options)
+        return nullptr;
+    return findButton(*options, [&](platform::Button& b) { return b.title() == title; });
 }
 
 inline platform::Button* ShellTest::toolButton(int tag) const

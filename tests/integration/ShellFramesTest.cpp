@@ -33,11 +33,11 @@ TEST_P(ShellFrames, EveryFrameBuiltOnTheLastOneMatchesAFreshOne)
     screen().renderFrame();
     const std::vector<std::pair<const char*, std::function<void()>>> steps {
         { "drag", [&] { screen().drag({ 40, 60 }, { 90, 20 }); } },
-        { "menu opening", [&] { tapView(*Inspect::menuButton(vc())); advance(0.1); } },
+        { "menu opening", [&] { tapView(*menuButton()); advance(0.1); } },
         { "menu half open", [&] { advance(0.1); } },
         { "menu open", [&] { advance(0.3); } },
         { "circle chosen", [&] { tapView(*toolButton(3)); } },
-        { "menu closing", [&] { tapView(*Inspect::menuButton(vc())); advance(0.2); } },
+        { "menu closing", [&] { tapView(*menuButton()); advance(0.2); } },
         { "menu closed", [&] { advance(0.3); } },
         { "pinch", [&] {
              screen().touchDown(1, { 120, 240 });

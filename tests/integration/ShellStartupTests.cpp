@@ -18,14 +18,9 @@ TEST_F(ShellTest, FirstRunWritesTheFiveKeysAndBuildsNoToolYet)
     launch();
     EXPECT_EQ(readSettings(), (json { { "firstRun", "NO" }, { "buttonIndex", 0 }, { "colorIndex", 0 },
                                   { "lineWidth", 2 }, { "metric", 1 } }));
-    EXPECT_EQ(Inspect::buttonIndex(vc()), 0);
-    EXPECT_EQ(Inspect::colorIndex(vc()), 0);
-    EXPECT_EQ(Inspect::lineWidth(vc()), 2.0f);
-    EXPECT_EQ(Inspect::metric(vc()), 1);
+    EXPECT_EQ(heldSettings(), returning(0, 0, 2, 1));
     EXPECT_EQ(tool(), nullptr);
-    EXPECT_EQ(Inspect::winW(vc()), 0.0f);
-    EXPECT_EQ(Inspect::winH(vc()), 0.0f);
-    EXPECT_TRUE(Inspect::menuView(vc())->isHidden());
+    EXPECT_TRUE(menuView()->isHidden());
     // Only the first scheme's background shows: 0, 160, 255.
     EXPECT_EQ(screen().pixelAt({ 50, 50 }), 0x00a0ffu);
     EXPECT_TRUE(vc().prefersStatusBarHidden());
@@ -41,10 +36,8 @@ TEST_F(ShellTest, FirstRunFlagOtherThanNoResetsEverySetting)
         writeSettings(stored);
         launch();
         EXPECT_EQ(readSettings(), returning(0, 0, 2, 1));
-        EXPECT_EQ(Inspect::buttonIndex(vc()), 0);
-        EXPECT_EQ(Inspect::lineWidth(vc()), 2.0f);
-        TearDown();
-        SetUp();
+        EXPECT_EQ(heldSettings(), returning(0, 0, 2, 1));
+        endApp();
     }
 }
 
@@ -53,14 +46,11 @@ TEST_F(ShellTest, ReturningRunKeepsTheStoredSettings)
     writeSettings(returning(0, 3, 4, 0));
     launch();
     EXPECT_EQ(readSettings(), returning(0, 3, 4, 0));
-    EXPECT_EQ(Inspect::colorIndex(vc()), 3);
-    EXPECT_EQ(Inspect::lineWidth(vc()), 4.0f);
-    EXPECT_EQ(Inspect::metric(vc()), 0);
-    EXPECT_EQ(Inspect::line(vc()), Color::redColor());
-    EXPECT_EQ(Inspect::bg(vc()), Color::blackColor());
+    EXPECT_EQ(heldSettings(), returning(0, 3, 4, 0));
+    EXPECT_EQ(mainView().backgroundColor(), Color::blackColor());
     // The panel's outline colour is the restored scheme's line colour; its fill stays white.
-    EXPECT_EQ(Inspect::menuView(vc())->strokeColor(), Color::redColor());
-    EXPECT_EQ(Inspect::menuView(vc())->bgColor(), Color::colorWithWhite(1.0f, 0.95f));
+    EXPECT_EQ(menuView()->strokeColor(), Color::redColor());
+    EXPECT_EQ(menuView()->bgColor(), Color::colorWithWhite(1.0f, 0.95f));
 }
 
 TEST_F(ShellTest, MissingLineWidthReadsAsZeroAndReachesTheTool)
@@ -69,7 +59,7 @@ TEST_F(ShellTest, MissingLineWidthReadsAsZeroAndReachesTheTool)
     stored.erase("lineWidth");
     writeSettings(stored);
     launch();
-    EXPECT_EQ(Inspect::lineWidth(vc()), 0.0f);
+    EXPECT_EQ(heldSettings()["lineWidth"], 0);
     postOrientation();
     advance(0.5);
     ASSERT_NE(tool(), nullptr);
@@ -82,14 +72,13 @@ TEST_F(ShellTest, StoredToolOutsideTheRangeBuildsNoTool)
         SCOPED_TRACE(index);
         writeSettings(returning(index, 0, 2, 1));
         launch();
+        menuButton()->setCenter({ 10, 10 });
         postOrientation();
         advance(0.6);
         EXPECT_EQ(tool(), nullptr);
-        // The rest of the layout pass still happens.
-        EXPECT_EQ(Inspect::winW(vc()), 320.0f);
-        EXPECT_EQ(Inspect::menuButton(vc())->center(), (Point { 160, 456 }));
-        TearDown();
-        SetUp();
+        // The rest of the layout pass still happens: the button goes to the bottom centre.
+        EXPECT_EQ(menuButton()->center(), (Point { 160, 456 }));
+        endApp();
     }
 }
 
@@ -98,7 +87,7 @@ TEST_F(ShellTest, OutOfRangeToolIndexKeepsTheCurrentToolAtTheBottomWithFreshSett
     launch();
     openMenu();
     tapView(*toolButton(0));
-    auto first = Inspect::activeView(vc());
+    auto first = shownTool();
     ASSERT_TRUE(first);
     mainView().addSubview(std::make_shared<View>(Rect::make(0, 0, 10, 10)));
     first->updateLineWidth(9);
@@ -107,11 +96,11 @@ TEST_F(ShellTest, OutOfRangeToolIndexKeepsTheCurrentToolAtTheBottomWithFreshSett
         Button odd;
         odd.setTag(tag);
         vc().changeViewClick(&odd);
-        EXPECT_EQ(Inspect::activeView(vc()), first);
+        EXPECT_EQ(shownTool(), first);
         EXPECT_EQ(mainView().subviews().front(), first);
         EXPECT_EQ(first->lineWidth(), 2.0f);
         EXPECT_EQ(first->lineColor(), Color::whiteColor());
-        EXPECT_EQ(Inspect::buttonIndex(vc()), tag);
+        EXPECT_EQ(heldSettings()["buttonIndex"], tag);
     }
 }
 
@@ -121,10 +110,8 @@ TEST_F(ShellTest, StoredSchemeOutsideTheRangeLeavesNoColoursUntilTheColourButton
         SCOPED_TRACE(scheme);
         writeSettings(returning(0, scheme, 2, 1));
         launch();
-        EXPECT_FALSE(Inspect::line(vc()).has_value());
-        EXPECT_FALSE(Inspect::bg(vc()).has_value());
         EXPECT_FALSE(mainView().backgroundColor().has_value());
-        EXPECT_FALSE(Inspect::menuView(vc())->strokeColor().has_value());
+        EXPECT_FALSE(menuView()->strokeColor().has_value());
         postOrientation();
         advance(0.5);
         ASSERT_NE(tool(), nullptr);
@@ -133,11 +120,10 @@ TEST_F(ShellTest, StoredSchemeOutsideTheRangeLeavesNoColoursUntilTheColourButton
 
         openMenu();
         tapView(*optionButton("Color"));
-        EXPECT_EQ(Inspect::colorIndex(vc()), 0);
+        EXPECT_EQ(heldSettings()["colorIndex"], 0);
         EXPECT_EQ(tool()->lineColor(), Color::whiteColor());
         EXPECT_EQ(mainView().backgroundColor(), tool()->bgColor());
-        TearDown();
-        SetUp();
+        endApp();
     }
 }
 
@@ -163,8 +149,7 @@ TEST_F(ShellTest, SchemesGiveTheirLineColoursOnTheirBackgrounds)
         ASSERT_NE(tool(), nullptr);
         EXPECT_EQ(tool()->lineColor(), c.line);
         EXPECT_EQ(screen().pixelAt({ 40, 40 }), c.pixel);
-        TearDown();
-        SetUp();
+        endApp();
     }
 }
 
@@ -209,7 +194,7 @@ TEST_F(ShellTest, EveryNotificationGetsItsOwnRebuildHalfASecondLater)
     // Rebuilds due at 0.5, 0.625 and 0.75.
     std::vector<std::shared_ptr<ToolView>> seen;
     auto look = [&] {
-        auto current = Inspect::activeView(vc());
+        auto current = shownTool();
         if (current && (seen.empty() || seen.back() != current))
             seen.push_back(current);
     };
@@ -239,16 +224,13 @@ TEST_F(ShellTest, ToolAreaFollowsTheInterfaceOrientation)
         app().rotateTo(c.orientation);
         advance(0.5);
         ASSERT_NE(tool(), nullptr);
-        EXPECT_EQ(Inspect::winW(vc()), c.area.width);
-        EXPECT_EQ(Inspect::winH(vc()), c.area.height);
         EXPECT_EQ(tool()->frame(), Rect::make(0, 0, c.area.width, c.area.height));
-        EXPECT_EQ(Inspect::menuButton(vc())->frame().size.height, 40.0f);
-        EXPECT_EQ(Inspect::menuButton(vc())->center(), c.button);
+        EXPECT_EQ(menuButton()->frame().size.height, 40.0f);
+        EXPECT_EQ(menuButton()->center(), c.button);
         // The button is where the window shows it: a tap there opens the menu.
         screen().tap(c.button);
-        EXPECT_FALSE(Inspect::menuView(vc())->isHidden());
-        TearDown();
-        SetUp();
+        EXPECT_FALSE(menuView()->isHidden());
+        endApp();
     }
 }
 
@@ -258,11 +240,11 @@ TEST_F(ShellTest, ToolChoiceWithTheMenuOpenLeavesItOpenAndInPlace)
     postOrientation();
     advance(0.5);
     openMenu();
-    auto& menu = *Inspect::menuView(vc());
+    auto& menu = *menuView();
     Point before = menu.center();
-    auto oldTool = Inspect::activeView(vc());
+    auto oldTool = shownTool();
     tapView(*toolButton(0));
-    EXPECT_NE(Inspect::activeView(vc()), oldTool);
+    EXPECT_NE(shownTool(), oldTool);
     advance(1.0);
     EXPECT_FALSE(menu.isHidden());
     EXPECT_EQ(menu.center(), before);
@@ -276,11 +258,11 @@ TEST_F(ShellTest, RotationWithTheMenuOpenPutsItsPointerBackOnTheButton)
     postOrientation();
     advance(0.5);
     openMenu();
-    auto& menu = *Inspect::menuView(vc());
+    auto& menu = *menuView();
     EXPECT_EQ(menu.center(), (Point { 160, 436 }));
     app().rotateTo(InterfaceOrientationLandscapeLeft);
     advance(0.5);
-    EXPECT_EQ(Inspect::menuButton(vc())->center(), (Point { 240, 296 }));
+    EXPECT_EQ(menuButton()->center(), (Point { 240, 296 }));
     EXPECT_EQ(menu.center(), (Point { 240, 276 }));
     // The pointer's tip is drawn on the button's top edge.
     Rect panel = menu.frame();
@@ -292,9 +274,9 @@ TEST_F(ShellTest, RotationWithTheMenuClosedLeavesItWhereItWas)
 {
     launch();
     openMenu();
-    tapView(*Inspect::menuButton(vc()));
+    tapView(*menuButton());
     advance(0.5);
-    auto& menu = *Inspect::menuView(vc());
+    auto& menu = *menuView();
     ASSERT_TRUE(menu.isHidden());
     Point before = menu.center();
     app().rotateTo(InterfaceOrientationLandscapeRight);
@@ -318,8 +300,7 @@ TEST_F(ShellTest, LayoutFileFollowsTheIdiom)
         EXPECT_EQ(m_delegate->window()->rootViewController(), m_delegate->viewController());
         EXPECT_TRUE(m_delegate->window()->isVisible());
         EXPECT_EQ(mainView().frame(), Rect::make(0, 0, 768, 1024));
-        TearDown();
-        SetUp();
+        endApp();
     }
 }
 
@@ -349,8 +330,7 @@ TEST_F(ShellTest, SavedWidthIsTheTruncatedWholeNumber)
     launch();
     app().enterBackground();
     EXPECT_EQ(readSettings()["lineWidth"], 3);
-    TearDown();
-    SetUp();
+    endApp();
     // A huge stored width survives a save without an undefined conversion.
     writeSettings(returning(0, 0, 0, 1));
     json stored = returning(0, 0, 0, 1);
@@ -373,7 +353,7 @@ TEST_F(ShellTest, SnapshotOfTheOpenMenu)
     if (const char* out = std::getenv("GLASSGAUGE_SHELL_PNG"))
         screen().writePNG(out);
     // The panel is white where no button lies, and the buttons are dark on it.
-    auto& options = *Inspect::optionsView(vc());
+    auto& options = *optionsView();
     auto channels = [](unsigned p) { return std::array<unsigned, 3> { (p >> 16) & 0xff, (p >> 8) & 0xff, p & 0xff }; };
     for (unsigned c : channels(screen().pixelAt(options.convertPointToWindow({ 200, 215 }))))
         EXPECT_GE(c, 0xe0u);
@@ -387,11 +367,12 @@ TEST_F(ShellTest, BothLayoutFilesHoldTheMenuButtonAndAPanelThatFitsThePinBox)
         SCOPED_TRACE(idiom);
         Size size = idiom == UserInterfaceIdiomPhone ? Size { 320, 480 } : Size { 768, 1024 };
         launch(size, idiom);
-        Button& menuButton = *Inspect::menuButton(vc());
+        ASSERT_TRUE(menuButton());
+        Button& button = *menuButton();
         // At the bottom centre before any layout pass, 4 points above the edge.
-        EXPECT_EQ(menuButton.center().x, size.width / 2);
-        EXPECT_EQ(menuButton.frame().maxY(), size.height - 4);
-        View& options = *Inspect::optionsView(vc());
+        EXPECT_EQ(button.center().x, size.width / 2);
+        EXPECT_EQ(button.frame().maxY(), size.height - 4);
+        View& options = *optionsView();
         EXPECT_LE(options.frame().maxX(), 224.0f);
         EXPECT_LE(options.frame().maxY(), 224.0f);
         EXPECT_GE(options.frame().minX(), 0.0f);
@@ -409,8 +390,7 @@ TEST_F(ShellTest, BothLayoutFilesHoldTheMenuButtonAndAPanelThatFitsThePinBox)
         openMenu();
         tapView(*toolButton(0));
         EXPECT_NE(tool(), nullptr);
-        TearDown();
-        SetUp();
+        endApp();
     }
 }
 
@@ -437,7 +417,7 @@ TEST_F(ShellTest, ToolButtonsBuildTheirToolsFillingTheScreen)
         tapView(*toolButton(tag));
         ASSERT_NE(tool(), nullptr);
         EXPECT_TRUE(is(tool(), tag));
-        EXPECT_EQ(Inspect::buttonIndex(vc()), tag);
+        EXPECT_EQ(heldSettings()["buttonIndex"], tag);
         EXPECT_EQ(tool()->frame(), Rect::make(0, 0, 320, 480));
         EXPECT_EQ(mainView().subviews().front().get(), tool());
         // Only one tool is on screen at a time.
@@ -501,6 +481,7 @@ TEST_F(ShellTest, UnwritableSettingsFolderLeavesTheAppRunning)
     app().enterBackground();
     std::string report = testing::internal::GetCapturedStderr();
     EXPECT_NE(report.find("cannot save settings"), std::string::npos) << report;
-    EXPECT_NE(tool(), nullptr);
-    EXPECT_EQ(Inspect::lineWidth(vc()), 3.0f);
+    ASSERT_NE(tool(), nullptr);
+    EXPECT_EQ(tool()->lineWidth(), 3.0f);
+    EXPECT_NE(optionButton("Width 3"), nullptr);
 }

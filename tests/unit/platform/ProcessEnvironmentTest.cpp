@@ -52,8 +52,8 @@ TEST(ProcessEnvironment, AStartedProgramGetsTheUsersEnvironment)
     setenv("GG_TEST_SPAWN_USER", "kept", 1);
     std::string out = (folder.path() / "env").string();
     ASSERT_TRUE(spawnDetached({ "sh", "-c", "env > \"$0.part\" && mv \"$0.part\" \"$0\"", out }));
-    // The program runs on its own; wait for what it wrote.
-    for (int i = 0; i < 200 && !std::ifstream(out); ++i)
+    // The program runs on its own; wait for what it wrote, for up to 10 s.
+    for (int i = 0; i < 1000 && !std::ifstream(out); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     std::ifstream in(out);
     ASSERT_TRUE(in) << "the program wrote nothing";

@@ -95,9 +95,10 @@ TEST(Browser, OpensWebAddressesWithXdgOpenAsOneArgumentAndRefusesTheRest)
     EXPECT_EQ(recorder.commands[0], (std::vector<std::string> { "xdg-open", "https://example.com/a?b=1&c='2'" }));
 }
 
+// Up to 10 s: a started program may be slow to run on a loaded machine.
 static bool waitForFile(const std::filesystem::path& path)
 {
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < 1000; ++i) {
         if (std::filesystem::exists(path))
             return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
