@@ -2,7 +2,7 @@
 #include "platform/RecordingContext.h"
 #include "platform/View.h"
 #include "platform/Window.h"
-#include "platform/backend/Headless.h"
+#include "platform/backend/HeadlessScreen.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
