@@ -1,11 +1,11 @@
 #pragma once
 
-#include "AdDelegate.h"
 #include "AdInventory.h"
 #include "AdRequest.h"
 
 #include "platform/View.h"
 #include "platform/ViewController.h"
+#include "platform/WeakRef.h"
 
 #include <optional>
 
@@ -58,12 +58,8 @@ public:
     const std::string& adUnitID() const { return m_adUnitID; }
     void setAdUnitID(std::string id) { m_adUnitID = std::move(id); }
 
-    template<class T>
-    void setDelegate(T* delegate)
-    {
-        m_delegate.set(delegate);
-    }
-    void setDelegate(std::nullptr_t) { m_delegate.clear(); }
+    // Held weakly: a delegate that has gone is never called.
+    void setDelegate(platform::WeakRef<InterstitialAdDelegate> delegate) { m_delegate = delegate; }
     InterstitialAdDelegate* delegate() const { return m_delegate.get(); }
 
     void loadRequest(const AdRequest&);
@@ -85,7 +81,7 @@ private:
     void finishLoad(std::variant<HouseAd, AdError> result);
 
     std::string m_adUnitID;
-    WeakDelegate<InterstitialAdDelegate> m_delegate;
+    platform::WeakRef<InterstitialAdDelegate> m_delegate;
     std::optional<HouseAd> m_ad;
     bool m_shown { false };
     std::weak_ptr<InterstitialView> m_presented;

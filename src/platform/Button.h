@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Action.h"
 #include "platform/Image.h"
 #include "platform/Label.h"
 #include "platform/View.h"

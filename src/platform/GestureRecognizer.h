@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Action.h"
 #include "platform/Object.h"
 #include "platform/Touch.h"
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/WeakRef.h"
+
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -77,8 +79,8 @@ private:
         double fireTime;
         std::uint64_t order;
         std::function<void()> call;
-        std::weak_ptr<void> guard;
-        bool guarded;
+        // Watches the guard's owner only; there is nothing to point at.
+        WeakRef<const void> guard;
     };
 
     bool runTimersDueAt(double t);

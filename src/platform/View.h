@@ -2,9 +2,10 @@
 
 #include "platform/CairoContext.h"
 #include "platform/Color.h"
+#include "platform/Event.h"
 #include "platform/Geometry.h"
 #include "platform/Object.h"
-#include "platform/Touch.h"
+#include "platform/TouchSet.h"
 
 #include <cairo.h>
 #include <functional>
