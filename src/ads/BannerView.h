@@ -55,8 +55,6 @@ protected:
     void renderContent(platform::GraphicsContext&, float pixelScale) override;
 
 private:
-    void finishLoad(std::variant<HouseAd, AdError> result);
-
     std::string m_adUnitID;
     platform::WeakRef<BannerViewDelegate> m_delegate;
     platform::WeakRef<platform::ViewController> m_rootViewController;

@@ -78,8 +78,6 @@ public:
     }
 
 private:
-    void finishLoad(std::variant<HouseAd, AdError> result);
-
     std::string m_adUnitID;
     platform::WeakRef<InterstitialAdDelegate> m_delegate;
     std::optional<HouseAd> m_ad;
