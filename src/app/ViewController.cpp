@@ -160,8 +160,7 @@ Rect ViewController::rectForState()
 {
     Rect screen = Screen::mainScreen().bounds();
     int orientation = interfaceOrientation();
-    if (orientation == platform::InterfaceOrientationPortrait
-        || orientation == platform::InterfaceOrientationPortraitUpsideDown) {
+    if (platform::isPortrait(orientation)) {
         winW = screen.size.width;
         winH = screen.size.height;
     } else {
