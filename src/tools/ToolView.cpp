@@ -13,11 +13,7 @@ using namespace platform;
 ToolView::ToolView(Rect frame)
     : View(frame)
 {
-    // On a phone the density is known; tablets differ by model.
-    if (Device::currentDevice().userInterfaceIdiom() == UserInterfaceIdiomPhone)
-        ppi = 163.0f;
-    else
-        ppi = UIDeviceExtention::ppiForDevice();
+    ppi = UIDeviceExtention::pointsPerInch();
     setMetric(0);
 }
 
