@@ -65,7 +65,6 @@ public:
     void loadRequest(const AdRequest&);
     // Whether an advertisement has loaded and has not been shown yet.
     bool isReady() const { return m_ad.has_value() && !m_shown; }
-    bool hasBeenUsed() const { return m_shown; }
 
     // Shows the advertisement over the screen: on the key window, or else on the window of the
     // controller's view. Does nothing unless it is ready.

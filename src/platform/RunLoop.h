@@ -61,7 +61,6 @@ public:
     void performAfter(double seconds, std::function<void()> call, std::weak_ptr<void> guard = {});
     void addTicker(Ticker ticker);
     bool hasTickers() const { return !m_tickers.empty(); }
-    size_t pendingTimerCount() const { return m_timers.size(); }
 
     // The block animations that this loop drives.
     AnimationEngine& animations();

@@ -288,8 +288,6 @@ void UserDefaults::setInteger(long value, const std::string& key) { m_values[key
 
 void UserDefaults::setObject(const std::string& value, const std::string& key) { m_values[key] = value; }
 
-void UserDefaults::removeObjectForKey(const std::string& key) { m_values.erase(key); }
-
 static bool makeDirectories(const std::string& dir, int& error)
 {
     std::string partial;

@@ -130,13 +130,6 @@ void HandleToolView::addDoubleTap(Action<GestureRecognizer*> action)
     addGestureRecognizer(doubleTap);
 }
 
-float HandleToolView::sideAngle(Point p, Point q)
-{
-    float dx = q.x - p.x;
-    float dy = q.y - p.y;
-    return atanf(dy / dx);
-}
-
 void HandleToolView::placeSideLabel(Label& label, Point p, Point q, float theta, float pushDegrees)
 {
     float dx = q.x - p.x;
