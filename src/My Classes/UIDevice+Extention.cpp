@@ -72,3 +72,11 @@ float UIDeviceExtention::ppiForDevice()
     }
     return 132.0f;
 }
+
+float UIDeviceExtention::pointsPerInch()
+{
+    // On a phone the density is known; tablets differ by model.
+    if (platform::Device::currentDevice().userInterfaceIdiom() == platform::UserInterfaceIdiomPhone)
+        return 163.0f;
+    return ppiForDevice();
+}

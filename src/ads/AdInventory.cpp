@@ -3,7 +3,6 @@
 #include "platform/URL.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -17,19 +16,6 @@ static std::string textOf(const nlohmann::json& object, const char* key)
 {
     auto it = object.find(key);
     return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
-static bool parseHexColor(const std::string& text, platform::Color& out)
-{
-    if (text.size() != 7 || text[0] != '#')
-        return false;
-    char* end = nullptr;
-    unsigned long rgb = std::strtoul(text.c_str() + 1, &end, 16);
-    if (*end != '\0')
-        return false;
-    out = platform::Color::colorWithRed(static_cast<float>((rgb >> 16) & 0xFF) / 255.0f,
-        static_cast<float>((rgb >> 8) & 0xFF) / 255.0f, static_cast<float>(rgb & 0xFF) / 255.0f, 1);
-    return true;
 }
 
 std::shared_ptr<platform::Image> inventoryImage(const std::string& file)
@@ -87,8 +73,7 @@ std::variant<HouseAd, AdError> findHouseAd(const std::string& unitID, AdFormat f
         if (w > 0 && h > 0 && w <= 10000 && h <= 10000)
             ad.size = { static_cast<float>(w), static_cast<float>(h) };
     }
-    ad.background = platform::Color::blackColor();
-    parseHexColor(textOf(unit, "background"), ad.background);
+    ad.background = platform::colorFromHex(textOf(unit, "background")).value_or(platform::Color::blackColor());
     return ad;
 }
 

@@ -25,6 +25,7 @@ struct HouseAd {
 // The advertisements served to a unit identifier, from "ads/inventory.json" in the resources:
 //   { "units": { "<unit id>": { "format": "banner" | "interstitial", "image": "<file in ads/>",
 //                               "size": [w, h], "url": "https://...", "background": "#rrggbb" } } }
+// (the background may also be "#rrggbbaa"; anything else leaves it black).
 // Nothing is fetched from the network.
 std::variant<HouseAd, AdError> findHouseAd(const std::string& unitID, AdFormat);
 

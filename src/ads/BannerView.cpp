@@ -1,7 +1,8 @@
 #include "BannerView.h"
 
+#include "HouseAdLoad.h"
+
 #include "platform/Browser.h"
-#include "platform/RunLoop.h"
 
 #include <algorithm>
 
@@ -16,24 +17,18 @@ BannerView::BannerView(Rect frame)
 
 void BannerView::loadRequest(const AdRequest&)
 {
-    auto result = findHouseAd(m_adUnitID, AdFormat::Banner);
-    // The answer comes on a later turn of the main loop, as a network answer would.
-    performAfter(
-        0, [this, result = std::move(result)]() mutable { finishLoad(std::move(result)); }, lifetime());
-}
-
-void BannerView::finishLoad(std::variant<HouseAd, AdError> result)
-{
-    // NOTE: The delegate may remove or release this banner; keep it alive until we are done.
-    auto protector = weak_from_this().lock();
-    if (auto* ad = std::get_if<HouseAd>(&result)) {
-        m_ad = std::move(*ad);
-        invalidate();
-        if (auto* d = delegate())
-            d->bannerDidLoad(this);
-    } else if (auto* d = delegate()) {
-        d->bannerDidFailToLoad(this, std::get<AdError>(result));
-    }
+    loadHouseAd(
+        *this, m_adUnitID, AdFormat::Banner,
+        [this](HouseAd ad) {
+            m_ad = std::move(ad);
+            invalidate();
+            if (auto* d = delegate())
+                d->bannerDidLoad(this);
+        },
+        [this](const AdError& error) {
+            if (auto* d = delegate())
+                d->bannerDidFailToLoad(this, error);
+        });
 }
 
 Rect fitArtwork(Size artwork, Rect box)

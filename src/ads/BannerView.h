@@ -1,11 +1,11 @@
 #pragma once
 
-#include "AdDelegate.h"
 #include "AdInventory.h"
 #include "AdRequest.h"
 
 #include "platform/View.h"
 #include "platform/ViewController.h"
+#include "platform/WeakRef.h"
 
 #include <optional>
 
@@ -31,16 +31,12 @@ public:
     const std::string& adUnitID() const { return m_adUnitID; }
     void setAdUnitID(std::string id) { m_adUnitID = std::move(id); }
 
-    template<class T>
-    void setDelegate(T* delegate)
-    {
-        m_delegate.set(delegate);
-    }
-    void setDelegate(std::nullptr_t) { m_delegate.clear(); }
+    // Held weakly: a delegate that has gone is never called.
+    void setDelegate(platform::WeakRef<BannerViewDelegate> delegate) { m_delegate = delegate; }
     BannerViewDelegate* delegate() const { return m_delegate.get(); }
 
     // The controller the advertisement works with; held weakly.
-    void setRootViewController(platform::ViewController* controller) { m_rootViewController.set(controller); }
+    void setRootViewController(platform::ViewController* controller) { m_rootViewController = controller; }
     platform::ViewController* rootViewController() const { return m_rootViewController.get(); }
 
     void loadRequest(const AdRequest&);
@@ -59,11 +55,9 @@ protected:
     void renderContent(platform::GraphicsContext&, float pixelScale) override;
 
 private:
-    void finishLoad(std::variant<HouseAd, AdError> result);
-
     std::string m_adUnitID;
-    WeakDelegate<BannerViewDelegate> m_delegate;
-    WeakObject<platform::ViewController> m_rootViewController;
+    platform::WeakRef<BannerViewDelegate> m_delegate;
+    platform::WeakRef<platform::ViewController> m_rootViewController;
     std::optional<HouseAd> m_ad;
     bool m_pressed { false };
 };

@@ -1,10 +1,10 @@
 #include "InterstitialAd.h"
 
 #include "BannerView.h"
+#include "HouseAdLoad.h"
 
 #include "platform/Application.h"
 #include "platform/Browser.h"
-#include "platform/RunLoop.h"
 
 namespace ads {
 
@@ -74,21 +74,17 @@ void InterstitialView::renderContent(GraphicsContext& context, float)
 
 void InterstitialAd::loadRequest(const AdRequest&)
 {
-    auto result = findHouseAd(m_adUnitID, AdFormat::Interstitial);
-    performAfter(
-        0, [this, result = std::move(result)]() mutable { finishLoad(std::move(result)); }, lifetime());
-}
-
-void InterstitialAd::finishLoad(std::variant<HouseAd, AdError> result)
-{
-    auto protector = weak_from_this().lock();
-    if (auto* ad = std::get_if<HouseAd>(&result)) {
-        m_ad = std::move(*ad);
-        if (auto* d = delegate())
-            d->introAdDidLoad(this);
-    } else if (auto* d = delegate()) {
-        d->introAdDidFailToLoad(this, std::get<AdError>(result));
-    }
+    loadHouseAd(
+        *this, m_adUnitID, AdFormat::Interstitial,
+        [this](HouseAd ad) {
+            m_ad = std::move(ad);
+            if (auto* d = delegate())
+                d->introAdDidLoad(this);
+        },
+        [this](const AdError& error) {
+            if (auto* d = delegate())
+                d->introAdDidFailToLoad(this, error);
+        });
 }
 
 void InterstitialAd::presentFromRootViewController(ViewController* controller)

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "AdDelegate.h"
 #include "AdInventory.h"
 #include "AdRequest.h"
 
 #include "platform/View.h"
 #include "platform/ViewController.h"
+#include "platform/WeakRef.h"
 
 #include <optional>
 
@@ -58,18 +58,13 @@ public:
     const std::string& adUnitID() const { return m_adUnitID; }
     void setAdUnitID(std::string id) { m_adUnitID = std::move(id); }
 
-    template<class T>
-    void setDelegate(T* delegate)
-    {
-        m_delegate.set(delegate);
-    }
-    void setDelegate(std::nullptr_t) { m_delegate.clear(); }
+    // Held weakly: a delegate that has gone is never called.
+    void setDelegate(platform::WeakRef<InterstitialAdDelegate> delegate) { m_delegate = delegate; }
     InterstitialAdDelegate* delegate() const { return m_delegate.get(); }
 
     void loadRequest(const AdRequest&);
     // Whether an advertisement has loaded and has not been shown yet.
     bool isReady() const { return m_ad.has_value() && !m_shown; }
-    bool hasBeenUsed() const { return m_shown; }
 
     // Shows the advertisement over the screen: on the key window, or else on the window of the
     // controller's view. Does nothing unless it is ready.
@@ -82,10 +77,8 @@ public:
     }
 
 private:
-    void finishLoad(std::variant<HouseAd, AdError> result);
-
     std::string m_adUnitID;
-    WeakDelegate<InterstitialAdDelegate> m_delegate;
+    platform::WeakRef<InterstitialAdDelegate> m_delegate;
     std::optional<HouseAd> m_ad;
     bool m_shown { false };
     std::weak_ptr<InterstitialView> m_presented;

@@ -17,8 +17,7 @@ void HelpViewController::viewWillAppear(bool)
 {
     Rect screen = platform::Screen::mainScreen().bounds();
     int orientation = interfaceOrientation();
-    if (orientation == platform::InterfaceOrientationPortrait
-        || orientation == platform::InterfaceOrientationPortraitUpsideDown)
+    if (platform::isPortrait(orientation))
         winW = screen.size.width - 10.0f;
     else
         winW = screen.size.height - 10.0f;

@@ -13,9 +13,8 @@
 #include "platform/Image.h"
 #include "platform/Info.h"
 #include "platform/RunLoop.h"
+#include "platform/SaturatingCast.h"
 
-#include <climits>
-#include <cmath>
 #include <functional>
 #include <optional>
 
@@ -39,21 +38,6 @@ static const char* const kLineWidth = "lineWidth";
 static const char* const kMetric = "metric";
 
 static constexpr double kLayoutDelay = 0.5;
-
-// A float truncated toward zero, held to the target's range: a huge or missing value must not
-// reach a conversion whose result is undefined.
-template<class Int>
-static Int truncateToward0(float value)
-{
-    if (std::isnan(value))
-        return 0;
-    constexpr float top = static_cast<float>(std::numeric_limits<Int>::max());
-    if (value >= top)
-        return std::numeric_limits<Int>::max();
-    if (value <= static_cast<float>(std::numeric_limits<Int>::min()))
-        return std::numeric_limits<Int>::min();
-    return static_cast<Int>(value);
-}
 
 static std::shared_ptr<ToolView> makeTool(int index, Rect frame)
 {
@@ -136,7 +120,7 @@ void ViewController::saveDefaults()
 {
     defs->setInteger(buttonIndex, kButtonIndex);
     defs->setInteger(colorIndex, kColorIndex);
-    defs->setInteger(truncateToward0<int>(lineWidth), kLineWidth);
+    defs->setInteger(platform::truncateToward0<int>(lineWidth), kLineWidth);
     defs->setInteger(metric, kMetric);
     defs->synchronize();
 }
@@ -176,8 +160,7 @@ Rect ViewController::rectForState()
 {
     Rect screen = Screen::mainScreen().bounds();
     int orientation = interfaceOrientation();
-    if (orientation == platform::InterfaceOrientationPortrait
-        || orientation == platform::InterfaceOrientationPortraitUpsideDown) {
+    if (platform::isPortrait(orientation)) {
         winW = screen.size.width;
         winH = screen.size.height;
     } else {
@@ -237,7 +220,7 @@ void ViewController::changeLineWidth(Button* sender)
     lineWidth = lineWidth + 1.0f;
     if (lineWidth > 5.0f)
         lineWidth = 1.0f;
-    sender->setTitle(stringWithFormat("Width %d", truncateToward0<int>(lineWidth)), 0);
+    sender->setTitle(stringWithFormat("Width %d", platform::truncateToward0<int>(lineWidth)), 0);
     if (activeView)
         activeView->updateLineWidth(lineWidth);
 }

@@ -50,7 +50,6 @@ public:
     bool willSet(View&, AnimatedProperty, const float* value);
 
     bool isAnimating() const { return !m_running.empty(); }
-    size_t runningCount() const { return m_running.size(); }
 
 private:
     struct Value {

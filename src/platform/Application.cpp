@@ -71,8 +71,7 @@ namespace platform {
 Size Application::windowSizeFor(int orientation)
 {
     Size upright = Device::currentDevice().screenSize();
-    bool portrait = orientation == InterfaceOrientationPortrait || orientation == InterfaceOrientationPortraitUpsideDown;
-    return portrait ? upright : Size { upright.height, upright.width };
+    return isPortrait(orientation) ? upright : Size { upright.height, upright.width };
 }
 
 void Application::rotateTo(int orientation)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Action.h"
 #include "platform/Image.h"
 #include "platform/Label.h"
 #include "platform/View.h"
@@ -13,7 +14,7 @@ enum ControlEvent : unsigned {
     ControlEventTouchUpInside = 64,
 };
 
-enum class ButtonType { Custom = 0, RoundedRect = 1 };
+enum class ButtonType { Custom = 0 };
 
 // A button of the custom type: it shows its background, and its title or image for the normal
 // state. After its own actions it passes the touch on to its superview, so a touch that goes

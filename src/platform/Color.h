@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string_view>
 
 namespace platform {
 
@@ -27,5 +28,9 @@ struct Color {
 
 // "No colour" is a real state: drawing with it changes nothing.
 using OptionalColor = std::optional<Color>;
+
+// A colour written "#rrggbb" or "#rrggbbaa" (two hexadecimal digits a component, either case;
+// no alpha means opaque). Anything else, signs and "0x" included, is no colour.
+std::optional<Color> colorFromHex(std::string_view text);
 
 }

@@ -15,6 +15,12 @@ enum InterfaceOrientation {
     InterfaceOrientationLandscapeRight = 4,
 };
 
+// Whether the screen stands upright in `orientation`, either way up.
+constexpr bool isPortrait(int orientation)
+{
+    return orientation == InterfaceOrientationPortrait || orientation == InterfaceOrientationPortraitUpsideDown;
+}
+
 // The simulated device: its idiom, hardware model, orientation and screen. The command line
 // chooses them; on a desktop the default is the pad idiom with the model that uname gives.
 class Device {

@@ -123,26 +123,11 @@ int PinchGestureRecognizer::numberOfTouches() const
     return m_active ? static_cast<int>(m_touches.size()) : 0;
 }
 
-float PinchGestureRecognizer::fingerDistance() const
-{
-    if (m_touches.size() < 2)
-        return 0;
-    return distance(m_touches[0]->windowLocation, m_touches[1]->windowLocation);
-}
-
-float PinchGestureRecognizer::scale() const
-{
-    if (!m_active || m_startDistance <= 0)
-        return 1;
-    return fingerDistance() / m_startDistance;
-}
-
 void PinchGestureRecognizer::touchBegan(const TouchPtr& touch)
 {
     GestureRecognizer::touchBegan(touch);
     if (!m_active && m_touches.size() == 2) {
         m_active = true;
-        m_startDistance = fingerDistance();
         setState(GestureState::Began);
         sendActions();
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Action.h"
 #include "platform/Object.h"
 #include "platform/Touch.h"
 
@@ -99,8 +100,6 @@ public:
 
     int numberOfTouches() const override;
     bool claimsTouches() const override { return m_active; }
-    // The ratio of the current finger distance to the distance when the pinch began.
-    float scale() const;
 
     void touchBegan(const TouchPtr&) override;
     void touchMoved(const TouchPtr&) override;
@@ -108,10 +107,7 @@ public:
     void touchCancelled(const TouchPtr&) override;
 
 private:
-    float fingerDistance() const;
-
     bool m_active { false };
-    float m_startDistance { 0 };
 };
 
 }

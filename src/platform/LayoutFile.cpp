@@ -103,24 +103,10 @@ private:
 
     Color color(const json& object, const std::string& key, const std::string& where) const
     {
-        std::string text = string(object, key, where);
-        auto hex = [&](size_t at) {
-            int value = 0;
-            for (size_t i = at; i < at + 2; ++i) {
-                char c = text[i];
-                int digit = c >= '0' && c <= '9' ? c - '0'
-                    : c >= 'a' && c <= 'f'       ? c - 'a' + 10
-                    : c >= 'A' && c <= 'F'       ? c - 'A' + 10
-                                                 : -1;
-                if (digit < 0)
-                    fail(where, "\"" + key + "\" must be a colour like \"#rrggbb\" or \"#rrggbbaa\"");
-                value = value * 16 + digit;
-            }
-            return static_cast<float>(value) / 255.0f;
-        };
-        if (!(text.size() == 7 || text.size() == 9) || text[0] != '#')
+        auto color = colorFromHex(string(object, key, where));
+        if (!color)
             fail(where, "\"" + key + "\" must be a colour like \"#rrggbb\" or \"#rrggbbaa\"");
-        return Color::colorWithRed(hex(1), hex(3), hex(5), text.size() == 9 ? hex(7) : 1.0f);
+        return *color;
     }
 
     Rect frame(const json& object, const std::string& where) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Object.h"
+#include "platform/WeakRef.h"
 
 #include <functional>
 #include <string>
@@ -27,8 +28,7 @@ public:
 
 private:
     struct Observer {
-        std::weak_ptr<void> guard;
-        const Object* observer;
+        WeakRef<const Object> observer;
         std::string name;
         std::function<void(const Notification&)> call;
     };

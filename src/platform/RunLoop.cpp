@@ -49,12 +49,11 @@ AnimationEngine& RunLoop::animations()
 
 void RunLoop::performAfter(double seconds, std::function<void()> call, std::weak_ptr<void> guard)
 {
-    // A default guard (one that never had an owner) guards nothing.
-    std::weak_ptr<void> none;
-    bool guarded = guard.owner_before(none) || none.owner_before(guard);
     if (!(seconds >= 0))
         seconds = 0;
-    m_timers.push_back({ now() + seconds, m_nextOrder++, std::move(call), std::move(guard), guarded });
+    // A default guard (one that never had an owner) guards nothing.
+    WeakRef<const void> watch(nullptr, std::move(guard));
+    m_timers.push_back({ now() + seconds, m_nextOrder++, std::move(call), std::move(watch) });
 }
 
 void RunLoop::addTicker(Ticker ticker) { m_tickers.push_back(std::move(ticker)); }
@@ -81,7 +80,7 @@ bool RunLoop::runTimersDueAt(double t)
             return ran;
         Timer timer = std::move(*due);
         m_timers.erase(due);
-        if (timer.guarded && timer.guard.expired())
+        if (timer.guard.expired())
             continue;
         auto keep = timer.guard.lock();
         timer.call();

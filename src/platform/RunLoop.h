@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/WeakRef.h"
+
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -59,7 +61,6 @@ public:
     void performAfter(double seconds, std::function<void()> call, std::weak_ptr<void> guard = {});
     void addTicker(Ticker ticker);
     bool hasTickers() const { return !m_tickers.empty(); }
-    size_t pendingTimerCount() const { return m_timers.size(); }
 
     // The block animations that this loop drives.
     AnimationEngine& animations();
@@ -77,8 +78,8 @@ private:
         double fireTime;
         std::uint64_t order;
         std::function<void()> call;
-        std::weak_ptr<void> guard;
-        bool guarded;
+        // Watches the guard's owner only; there is nothing to point at.
+        WeakRef<const void> guard;
     };
 
     bool runTimersDueAt(double t);

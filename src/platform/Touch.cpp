@@ -11,10 +11,4 @@ Point Touch::locationInView(const View* v) const
     return v->convertPointFromWindow(windowLocation);
 }
 
-Point locationOfAnyTouch(const TouchSet& touches, const View* view)
-{
-    const Touch* touch = touches.anyObject();
-    return touch ? touch->locationInView(view) : Point {};
-}
-
 }

@@ -1,11 +1,11 @@
 #include "platform/UserDefaults.h"
 
 #include "platform/ConfigFile.h"
+#include "platform/SaturatingCast.h"
 
 #include <cctype>
 #include <cerrno>
 #include <climits>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -244,9 +244,12 @@ static std::optional<int> wholeInt(const json& value)
         if (s >= INT_MIN && s <= INT_MAX)
             return static_cast<int>(s);
     } else if (value.is_number_float()) {
+        // Whole and in range exactly when the held cast gives the value back: NaN, infinities,
+        // fractions and values beyond the range all come back as something else.
         double d = value.get<double>();
-        if (std::isfinite(d) && d == std::floor(d) && d >= INT_MIN && d <= INT_MAX)
-            return static_cast<int>(d);
+        int whole = truncateToward0<int>(d);
+        if (static_cast<double>(whole) == d)
+            return whole;
     }
     return std::nullopt;
 }
@@ -287,8 +290,6 @@ std::optional<std::string> UserDefaults::stringForKey(const std::string& key) co
 void UserDefaults::setInteger(long value, const std::string& key) { m_values[key] = value; }
 
 void UserDefaults::setObject(const std::string& value, const std::string& key) { m_values[key] = value; }
-
-void UserDefaults::removeObjectForKey(const std::string& key) { m_values.erase(key); }
 
 static bool makeDirectories(const std::string& dir, int& error)
 {

@@ -39,7 +39,6 @@ public:
 
     void setInteger(long value, const std::string& key);
     void setObject(const std::string& value, const std::string& key);
-    void removeObjectForKey(const std::string& key);
 
     // Writes the store to its file. Returns false, after saying why on stderr, when it cannot.
     bool synchronize();

@@ -4,9 +4,10 @@
 #include "platform/Color.h"
 #include "platform/Damage.h"
 #include "platform/DrawingList.h"
+#include "platform/Event.h"
 #include "platform/Geometry.h"
 #include "platform/Object.h"
-#include "platform/Touch.h"
+#include "platform/TouchSet.h"
 
 #include <cairo.h>
 #include <functional>

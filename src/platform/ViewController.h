@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Action.h"
 #include "platform/Button.h"
 #include "platform/LayoutFile.h"
 #include "platform/Object.h"

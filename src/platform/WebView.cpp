@@ -94,23 +94,6 @@ static std::optional<float> parseLength(const std::string& value)
     return v;
 }
 
-std::string escapeHTMLAttribute(const std::string& text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&#39;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
-
 std::optional<EmbeddedFrame> parseEmbeddedFrame(const std::string& html)
 {
     std::string_view page(html);

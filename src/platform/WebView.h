@@ -18,10 +18,6 @@ struct EmbeddedFrame {
 // A missing or unusable width or height takes a browser's default size (300 by 150).
 std::optional<EmbeddedFrame> parseEmbeddedFrame(const std::string& html);
 
-// `text` made safe to stand inside an HTML attribute value in either kind of quotes: & < > " '
-// become character references, which parseEmbeddedFrame turns back.
-std::string escapeHTMLAttribute(const std::string& text);
-
 // A web view for pages that embed one video. It keeps the page and base address it is given
 // and shows the page's video frame at its size, with the video's address; a click on the frame
 // opens that address in the desktop's browser.

@@ -1,8 +1,8 @@
 #include "FigureToolView.h"
 
 #include "platform/GestureRecognizer.h"
+#include "platform/SaturatingCast.h"
 
-#include <climits>
 #include <cmath>
 
 using namespace platform;
@@ -16,16 +16,7 @@ FigureToolView::FigureToolView(Rect frame)
         Action<GestureRecognizer*>(this, &FigureToolView::handlePinch)));
 }
 
-int FigureToolView::truncatedToInt(double value)
-{
-    if (std::isnan(value))
-        return 0;
-    if (value >= static_cast<double>(INT_MAX))
-        return INT_MAX;
-    if (value <= static_cast<double>(INT_MIN))
-        return INT_MIN;
-    return static_cast<int>(value);
-}
+int FigureToolView::truncatedToInt(double value) { return truncateToward0<int>(value); }
 
 int FigureToolView::wholeFingerDistance(const GestureRecognizer& recognizer, const View* view)
 {

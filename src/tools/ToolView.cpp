@@ -13,11 +13,7 @@ using namespace platform;
 ToolView::ToolView(Rect frame)
     : View(frame)
 {
-    // On a phone the density is known; tablets differ by model.
-    if (Device::currentDevice().userInterfaceIdiom() == UserInterfaceIdiomPhone)
-        ppi = 163.0f;
-    else
-        ppi = UIDeviceExtention::ppiForDevice();
+    ppi = UIDeviceExtention::pointsPerInch();
     setMetric(0);
 }
 
@@ -132,13 +128,6 @@ void HandleToolView::addDoubleTap(Action<GestureRecognizer*> action)
     doubleTap->setNumberOfTouchesRequired(1);
     doubleTap->setNumberOfTapsRequired(2);
     addGestureRecognizer(doubleTap);
-}
-
-float HandleToolView::sideAngle(Point p, Point q)
-{
-    float dx = q.x - p.x;
-    float dy = q.y - p.y;
-    return atanf(dy / dx);
 }
 
 void HandleToolView::placeSideLabel(Label& label, Point p, Point q, float theta, float pushDegrees)

@@ -102,8 +102,6 @@ protected:
     void toggleAllHandles();
     void addDoubleTap(platform::Action<platform::GestureRecognizer*> action);
 
-    // The slope of the side from P to Q: the one-argument arc tangent, never upside down.
-    static float sideAngle(Point p, Point q);
     // Turns the label along the side and centres it 10 points off the side's midpoint, pushed
     // by `pushDegrees` (+90 or -90) from the side's direction.
     void placeSideLabel(platform::Label&, Point p, Point q, float theta, float pushDegrees);

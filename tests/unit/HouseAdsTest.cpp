@@ -86,6 +86,7 @@ TEST(HouseAds, ABannerAnswersEachLoadOnceOnALaterTurnOfTheLoop)
     EXPECT_EQ(listener.events, (std::vector<std::string> { "loaded glassgauge-house-banner" }));
     ASSERT_TRUE(banner->ad());
     EXPECT_EQ(banner->ad()->clickURL, "https://example.org/glassgauge");
+    EXPECT_EQ(banner->ad()->background, Color::colorWithRed(0x0a / 255.0f, 0x3d / 255.0f, 0x5c / 255.0f, 1));
     EXPECT_EQ(banner->artworkRect(), Rect::make(0, 0, 320, 50));
 
     banner->loadRequest(AdRequest::request());

@@ -15,8 +15,7 @@ public:
         : HandleToolView(frame, 0.6f, 0.2f)
     {
     }
-    using HandleToolView::placeSideLabel;
-    using HandleToolView::sideAngle;
+    using HandleToolView::measureSide;
     static float inches(float points, float ppi) { return inchesFromPoints(points, ppi); }
     static float millimetres(float inches) { return millimetresFromInches(inches); }
 
@@ -84,26 +83,29 @@ TEST(ToolMachinery, SideLabelPlacement)
     testing_support::DeviceScope device(UserInterfaceIdiomPhone);
     ProbeTool tool(Rect::make(0, 0, 320, 480));
     Label label(Rect::make(0, 0, 120, 20));
+    // The slope is the one-argument arc tangent, so a side is never read upside down: swapped
+    // ends give the same turn (and -0 for a flat side), pushed to the same side.
     struct Case {
         const char* what;
         Point p, q;
         float push;
         Point center;
         float rotationDegrees;
+        const char* text;
     } cases[] = {
-        { "horizontal, pushed up", { 100, 200 }, { 200, 200 }, -90, { 150, 190 }, 0 },
-        { "horizontal, pushed down", { 100, 200 }, { 200, 200 }, 90, { 150, 210 }, 0 },
-        { "swapped ends, pushed up", { 200, 200 }, { 100, 200 }, -90, { 150, 190 }, 0 },
-        { "swapped ends, pushed down", { 200, 200 }, { 100, 200 }, 90, { 150, 210 }, 0 },
-        { "straight down, pushed -90", { 100, 100 }, { 100, 200 }, -90, { 110, 150 }, 90 },
-        { "straight up, pushed -90", { 100, 200 }, { 100, 100 }, -90, { 90, 150 }, -90 },
-        { "straight down, pushed +90", { 100, 100 }, { 100, 200 }, 90, { 90, 150 }, 90 },
-        { "diagonal", { 100, 200 }, { 200, 100 }, -90, { 142.928932f, 142.928932f }, -45 },
+        { "horizontal, pushed up", { 100, 200 }, { 200, 200 }, -90, { 150, 190 }, 0, "l=15.6mm ∡=0.0°" },
+        { "horizontal, pushed down", { 100, 200 }, { 200, 200 }, 90, { 150, 210 }, 0, "l=15.6mm ∡=0.0°" },
+        { "swapped ends, pushed up", { 200, 200 }, { 100, 200 }, -90, { 150, 190 }, 0, "l=15.6mm ∡=-0.0°" },
+        { "swapped ends, pushed down", { 200, 200 }, { 100, 200 }, 90, { 150, 210 }, 0, "l=15.6mm ∡=-0.0°" },
+        { "straight down, pushed -90", { 100, 100 }, { 100, 200 }, -90, { 110, 150 }, 90, "l=15.6mm ∡=90.0°" },
+        { "straight up, pushed -90", { 100, 200 }, { 100, 100 }, -90, { 90, 150 }, -90, "l=15.6mm ∡=-90.0°" },
+        { "straight down, pushed +90", { 100, 100 }, { 100, 200 }, 90, { 90, 150 }, 90, "l=15.6mm ∡=90.0°" },
+        { "diagonal", { 100, 200 }, { 200, 100 }, -90, { 142.928932f, 142.928932f }, -45, "l=22.0mm ∡=-45.0°" },
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.what);
-        float theta = ProbeTool::sideAngle(c.p, c.q);
-        tool.placeSideLabel(label, c.p, c.q, theta, c.push);
+        tool.measureSide(label, c.p, c.q, c.push);
+        EXPECT_EQ(label.text(), c.text);
         EXPECT_NEAR(label.center().x, c.center.x, 1e-4f);
         EXPECT_NEAR(label.center().y, c.center.y, 1e-4f);
         float rotation = std::atan2(label.transform().b, label.transform().a) * 180.0f / 3.14159265f;

@@ -284,7 +284,7 @@ void SdlBackend::handleEvent(Application& app, const SDL_Event& e)
             Point size = toPoints(static_cast<float>(e.window.data1), static_cast<float>(e.window.data2));
             Device& device = Device::currentDevice();
             int o = device.orientation();
-            bool upright = o == InterfaceOrientationPortrait || o == InterfaceOrientationPortraitUpsideDown;
+            bool upright = isPortrait(o);
             device.setScreenSize(upright ? Size { size.x, size.y } : Size { size.y, size.x });
             m_chosenScreen = device.screenSize();
             if (window) {
@@ -455,7 +455,7 @@ void SdlBackend::rotateDevice(Application& app, int quarterTurns)
     }
     int next = clockwise[((current + quarterTurns) % 4 + 4) % 4];
     Size points = fittedWindowPoints(next);
-    bool portrait = next == InterfaceOrientationPortrait || next == InterfaceOrientationPortraitUpsideDown;
+    bool portrait = isPortrait(next);
     Device::currentDevice().setScreenSize(portrait ? points : Size { points.height, points.width });
     int w = std::max(1, static_cast<int>(std::lround(points.width * m_scale)));
     int h = std::max(1, static_cast<int>(std::lround(points.height * m_scale)));
@@ -494,7 +494,7 @@ static SDL_Rect roomFor(SDL_Window* window)
 
 Size SdlBackend::fittedWindowPoints(int orientation) const
 {
-    bool portrait = orientation == InterfaceOrientationPortrait || orientation == InterfaceOrientationPortraitUpsideDown;
+    bool portrait = isPortrait(orientation);
     Size points = portrait ? m_chosenScreen : Size { m_chosenScreen.height, m_chosenScreen.width };
     if (!m_fitToDisplay)
         return points;

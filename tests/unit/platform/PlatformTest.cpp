@@ -1,7 +1,9 @@
 #include "platform/CairoContext.h"
+#include "platform/Color.h"
 #include "platform/Label.h"
 #include "platform/LaunchOptions.h"
 #include "platform/RunLoop.h"
+#include "platform/SaturatingCast.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -45,6 +47,47 @@ TEST(LaunchOptions, GoodAndBadCommandLines)
     EXPECT_EQ(options.idiom, 0);
     EXPECT_EQ(*options.size, (Size { 320, 480 }));
     EXPECT_EQ(options.snapshotAt, 2.5);
+}
+
+TEST(Color, HexTextsWithTwoDigitsAComponentAndNothingElse)
+{
+    struct Case {
+        const char* text;
+        std::optional<Color> color;
+    } cases[] = {
+        { "#102030", Color::colorWithRed(16 / 255.0f, 32 / 255.0f, 48 / 255.0f, 1) },
+        { "#FFfF00", Color::colorWithRed(1, 1, 0, 1) },
+        { "#ffffffe6", Color::colorWithRed(1, 1, 1, 230 / 255.0f) },
+        { "#0x1234", std::nullopt },
+        { "#+12345", std::nullopt },
+        { "#-12345", std::nullopt },
+        { "# 12345", std::nullopt },
+        { "#12345g", std::nullopt },
+        { "#1234567", std::nullopt },
+        { "102030", std::nullopt },
+        { "#102030 ", std::nullopt },
+        { "", std::nullopt },
+    };
+    for (auto& c : cases)
+        EXPECT_EQ(colorFromHex(c.text), c.color) << c.text;
+}
+
+TEST(SaturatingCast, CutsTowardZeroAndHoldsToTheRange)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        float value;
+        int whole;
+    } cases[] = {
+        { 1.9f, 1 }, { -1.9f, -1 }, { 0.5f, 0 }, { std::nanf(""), 0 }, { inf, 2147483647 },
+        { -inf, -2147483647 - 1 }, { 2147483648.0f, 2147483647 }, { -2147483648.0f, -2147483647 - 1 },
+        { 2147483520.0f, 2147483520 }, { 1e30f, 2147483647 }, { -1e30f, -2147483647 - 1 },
+    };
+    for (auto& c : cases)
+        EXPECT_EQ(truncateToward0<int>(c.value), c.whole) << c.value;
+    EXPECT_EQ(truncateToward0<short>(40000.0), 32767);
+    EXPECT_EQ(truncateToward0<long long>(1e300), std::numeric_limits<long long>::max());
+    EXPECT_EQ(truncateToward0<unsigned>(-3.5f), 0u);
 }
 
 TEST(RunLoop, DelayedCallsRunInFireOrderFirstInFirstOutOnTies)

@@ -79,7 +79,8 @@ TEST_F(UserDefaultsTest, IntegersReadAsStoredAndAnythingElseAsZeroAndSaysSo)
     write(R"({"int": 3, "neg": -2, "whole": 3.0, "half": 2.5, "text": "3", "yes": true, "null": null,
               "list": [1], "huge": 1e300, "top": 2147483647, "bottom": -2147483648, "over": 2147483648,
               "under": -2147483649, "wraps": 4294967298, "long": 9223372036854775807,
-              "ulong": 18446744073709551615, "nan-ish": -1e19, "thick": "thick",
+              "ulong": 18446744073709551615, "nan-ish": -1e19, "thick": "thick", "top.0": 2147483647.0,
+              "bottom.0": -2147483648.0, "over.0": 2147483648.0, "near top": 2147483646.5,
               "long text": "a very long text that goes on and on and on and on and on"})");
     UserDefaults store(path);
     struct Case {
@@ -92,6 +93,8 @@ TEST_F(UserDefaultsTest, IntegersReadAsStoredAndAnythingElseAsZeroAndSaysSo)
         { "whole", 3, nullptr },
         { "top", 2147483647, nullptr },
         { "bottom", -2147483647 - 1, nullptr },
+        { "top.0", 2147483647, nullptr },
+        { "bottom.0", -2147483647 - 1, nullptr },
         { "missing", 0, nullptr },
         { "half", 0, "2.5" },
         { "text", 0, "\"3\"" },
@@ -106,6 +109,8 @@ TEST_F(UserDefaultsTest, IntegersReadAsStoredAndAnythingElseAsZeroAndSaysSo)
         { "long", 0, "9223372036854775807" },
         { "ulong", 0, "18446744073709551615" },
         { "nan-ish", 0, "-1e+19" },
+        { "over.0", 0, "2147483648.0" },
+        { "near top", 0, "2147483646.5" },
         { "thick", 0, "\"thick\"" },
         { "long text", 0, "\"a very long text that goes on and on..." },
     };

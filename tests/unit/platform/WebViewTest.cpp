@@ -40,13 +40,11 @@ TEST(WebView, ReadsTheIframesSizeAndAddress)
         EXPECT_FALSE(parseEmbeddedFrame(none)) << none;
 }
 
-TEST(WebView, EscapedTextReadsBackAsWritten)
+TEST(WebView, CharacterReferencesInTheAddressReadBackAsWritten)
 {
-    std::string text = "a&b<c>d\"e'f&amp;";
-    EXPECT_EQ(escapeHTMLAttribute(text), "a&amp;b&lt;c&gt;d&quot;e&#39;f&amp;amp;");
-    auto frame = parseEmbeddedFrame("<iframe src='" + escapeHTMLAttribute(text) + "'>");
+    auto frame = parseEmbeddedFrame("<iframe src='a&amp;b&lt;c&gt;d&quot;e&#39;f&amp;amp;'>");
     ASSERT_TRUE(frame);
-    EXPECT_EQ(frame->source, text);
+    EXPECT_EQ(frame->source, "a&b<c>d\"e'f&amp;");
 }
 
 namespace {
