@@ -11,6 +11,7 @@
 #include "platform/UserDefaults.h"
 #include "platform/backend/HeadlessScreen.h"
 #include "support/Recorders.h"
+#include "support/SharedState.h"
 
 #include <cstring>
 #include <fstream>
@@ -38,12 +39,7 @@ std::vector<T*> viewsOfKind(const platform::View& root)
 // user's Info.json) and a clock driven by hand.
 class AppOnScreen : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        platform::UserDefaults::resetStandardUserDefaults();
-        platform::NotificationCenter::defaultCenter().reset();
-        platform::Device::currentDevice().reset();
-    }
+    void SetUp() override { testing_support::resetSharedState(); }
 
     void TearDown() override { endApp(); }
 
@@ -54,10 +50,7 @@ protected:
         m_app.reset();
         m_delegate.reset();
         m_screen.reset();
-        platform::RunLoop::resetMain(std::make_shared<platform::ManualClock>());
-        platform::UserDefaults::resetStandardUserDefaults();
-        platform::NotificationCenter::defaultCenter().reset();
-        platform::Device::currentDevice().reset();
+        testing_support::resetSharedStateAfterApp();
     }
 
     // The user's own Info.json, overriding the built-in settings key by key.

@@ -8,6 +8,7 @@
 #include "platform/RunLoop.h"
 #include "platform/UserDefaults.h"
 #include "platform/backend/HeadlessScreen.h"
+#include "support/SharedState.h"
 #include "support/TemporaryDirectory.h"
 
 #include <filesystem>
@@ -27,9 +28,7 @@ protected:
         ASSERT_FALSE(m_temporary.path().empty());
         m_home = m_temporary.path().string();
         setenv("XDG_CONFIG_HOME", m_home.c_str(), 1);
-        platform::UserDefaults::resetStandardUserDefaults();
-        platform::NotificationCenter::defaultCenter().reset();
-        platform::Device::currentDevice().reset();
+        testing_support::resetSharedState();
     }
 
     void TearDown() override { endApp(); }
@@ -40,11 +39,7 @@ protected:
     {
         m_app.reset();
         m_screen.reset();
-        // Lets go of what delayed calls and animations still hold.
-        platform::RunLoop::resetMain(std::make_shared<platform::ManualClock>());
-        platform::UserDefaults::resetStandardUserDefaults();
-        platform::NotificationCenter::defaultCenter().reset();
-        platform::Device::currentDevice().reset();
+        testing_support::resetSharedStateAfterApp();
     }
 
     std::string settingsPath() const { return m_home + "/glassgauge/defaults.json"; }
