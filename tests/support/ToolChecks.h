@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace testing_support {
@@ -44,6 +45,28 @@ inline void expectOutlinePrelude(const platform::RecordingContext& context, plat
     EXPECT_EQ(cmds[2].args, (std::vector<float> { lineWidth }));
     EXPECT_EQ(cmds[3].color, line);
     EXPECT_EQ(cmds[4].args, (std::vector<float> { 0, 2, 6, 3 }));
+}
+
+// A corner tool's whole pass: the prelude, then one open outline through `corners` and back to
+// the first by a line (not a close-path), stroked once; nothing is filled or stroked after it.
+template<class Tool>
+void expectOneOpenOutline(Tool& tool, platform::Color line, platform::Color background, float lineWidth,
+    const std::vector<platform::Point>& corners)
+{
+    platform::RecordingContext context;
+    recordDrawing(tool, context);
+    std::vector<std::string> expected { "setFillColor", "fillRect", "setLineWidth", "setStrokeColor", "setLineDash",
+        "moveTo" };
+    expected.insert(expected.end(), corners.size(), "addLineTo");
+    expected.push_back("strokePath");
+    EXPECT_EQ(context.names(), expected);
+    auto& cmds = context.commands();
+    ASSERT_EQ(cmds.size(), expected.size());
+    expectOutlinePrelude(context, background, tool.bounds().size, lineWidth, line);
+    for (size_t i = 0; i <= corners.size(); ++i) {
+        platform::Point p = corners[i % corners.size()];
+        EXPECT_EQ(cmds[5 + i].args, (std::vector<float> { p.x, p.y })) << i;
+    }
 }
 
 }

@@ -78,17 +78,7 @@ TEST(SquarView, DrawingPassStrokesOneOpenOutline)
     SquarView square(Rect::make(0, 0, 320, 480));
     square.updateLineColor(Color::redColor(), Color::blackColor());
     square.updateLineWidth(5);
-    RecordingContext context;
-    recordDrawing(square, context);
-    std::vector<std::string> expected { "setFillColor", "fillRect", "setLineWidth", "setStrokeColor", "setLineDash",
-        "moveTo", "addLineTo", "addLineTo", "addLineTo", "addLineTo", "strokePath" };
-    EXPECT_EQ(context.names(), expected);
-    auto& cmds = context.commands();
-    ASSERT_EQ(cmds.size(), expected.size());
-    expectOutlinePrelude(context, Color::blackColor(), { 320, 480 }, 5, Color::redColor());
-    const std::vector<float> path[] = { { 60, 140 }, { 260, 140 }, { 260, 340 }, { 60, 340 }, { 60, 140 } };
-    for (size_t i = 0; i < 5; ++i)
-        EXPECT_EQ(cmds[5 + i].args, path[i]) << i;
+    expectOneOpenOutline(square, Color::redColor(), Color::blackColor(), 5, { { 60, 140 }, { 260, 140 }, { 260, 340 }, { 60, 340 } });
 }
 
 namespace {

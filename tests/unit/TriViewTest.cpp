@@ -107,19 +107,7 @@ TEST(TriView, DrawingPassStrokesOneOpenOutline)
     TriView tri(Rect::make(0, 0, 320, 480));
     tri.updateLineColor(Color::whiteColor(), Color::blackColor());
     tri.updateLineWidth(3);
-    RecordingContext context;
-    recordDrawing(tri, context);
-    // Back to corner 0 by a line, not a close-path; nothing is filled or stroked after it.
-    std::vector<std::string> expected { "setFillColor", "fillRect", "setLineWidth", "setStrokeColor", "setLineDash",
-        "moveTo", "addLineTo", "addLineTo", "addLineTo", "strokePath" };
-    EXPECT_EQ(context.names(), expected);
-    auto& cmds = context.commands();
-    ASSERT_EQ(cmds.size(), expected.size());
-    expectOutlinePrelude(context, Color::blackColor(), { 320, 480 }, 3, Color::whiteColor());
-    EXPECT_EQ(cmds[5].args, (std::vector<float> { 35, 365 }));
-    EXPECT_EQ(cmds[6].args, (std::vector<float> { 285, 365 }));
-    EXPECT_EQ(cmds[7].args, (std::vector<float> { 160, 115 }));
-    EXPECT_EQ(cmds[8].args, (std::vector<float> { 35, 365 }));
+    expectOneOpenOutline(tri, Color::whiteColor(), Color::blackColor(), 3, { { 35, 365 }, { 285, 365 }, { 160, 115 } });
 }
 
 namespace {
