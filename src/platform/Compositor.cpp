@@ -170,13 +170,15 @@ static std::optional<PixelRect> devicePixelBox(cairo_t* cr, Rect r)
 {
     double xs[] = { r.minX(), r.maxX(), r.maxX(), r.minX() };
     double ys[] = { r.minY(), r.minY(), r.maxY(), r.maxY() };
-    double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
+    // Past this a coordinate is no pixel's, and its box would overflow an int.
+    constexpr double kFarOff = 1e8;
+    double x0 = 10 * kFarOff, y0 = 10 * kFarOff, x1 = -10 * kFarOff, y1 = -10 * kFarOff;
     for (int i = 0; i < 4; ++i) {
         double x = xs[i], y = ys[i];
         cairo_user_to_device(cr, &x, &y);
         x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
     }
-    if (!(x1 >= x0) || !(y1 >= y0) || x0 < -1e8 || y0 < -1e8 || x1 > 1e8 || y1 > 1e8)
+    if (!(x1 >= x0) || !(y1 >= y0) || x0 < -kFarOff || y0 < -kFarOff || x1 > kFarOff || y1 > kFarOff)
         return std::nullopt;
     int ix0 = static_cast<int>(std::floor(x0)) - 1, iy0 = static_cast<int>(std::floor(y0)) - 1;
     int ix1 = static_cast<int>(std::ceil(x1)) + 1, iy1 = static_cast<int>(std::ceil(y1)) + 1;

@@ -11,6 +11,9 @@
 
 namespace platform {
 
+// A view fainter than this takes no touches, as if it were hidden.
+static constexpr float kMinimumTouchableAlpha = 0.01f;
+
 View::View(Rect frame) { setFrame(frame); }
 
 View::~View()
@@ -177,7 +180,7 @@ void View::insertSubview(std::shared_ptr<View> view, size_t index)
         view->removeFromSuperview();
     index = std::min(index, m_subviews.size());
     m_subviews.insert(m_subviews.begin() + static_cast<std::ptrdiff_t>(index), view);
-    view->setSuperview(this);
+    view->m_superview = this;
     invalidate();
 }
 
@@ -191,22 +194,7 @@ void View::removeFromSuperview()
     siblings.erase(std::remove_if(siblings.begin(), siblings.end(), [this](auto& v) { return v.get() == this; }),
         siblings.end());
     parent->invalidate();
-    setSuperview(nullptr);
-}
-
-void View::setSuperview(View* superview)
-{
-    Window* before = window();
-    m_superview = superview;
-    if (window() != before)
-        notifyMovedToWindow();
-}
-
-void View::notifyMovedToWindow()
-{
-    didMoveToWindow();
-    for (auto& subview : m_subviews)
-        subview->notifyMovedToWindow();
+    m_superview = nullptr;
 }
 
 Window* View::window() const
@@ -216,15 +204,6 @@ Window* View::window() const
             return dynamic_cast<Window*>(const_cast<View*>(v));
     }
     return nullptr;
-}
-
-bool View::isDescendantOf(const View* ancestor) const
-{
-    for (const View* v = this; v; v = v->m_superview) {
-        if (v == ancestor)
-            return true;
-    }
-    return false;
 }
 
 void View::invalidate()
@@ -286,7 +265,7 @@ bool View::pointInside(Point p) const { return m_bounds.contains(p); }
 
 View* View::hitTest(Point p)
 {
-    if (m_hidden || m_alpha < 0.01f || !m_userInteractionEnabled || !pointInside(p))
+    if (m_hidden || m_alpha < kMinimumTouchableAlpha || !m_userInteractionEnabled || !pointInside(p))
         return nullptr;
     for (auto it = m_subviews.rbegin(); it != m_subviews.rend(); ++it) {
         bool ok = false;

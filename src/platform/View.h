@@ -104,7 +104,6 @@ public:
     View* superview() const { return m_superview; }
     const std::vector<std::shared_ptr<View>>& subviews() const { return m_subviews; }
     virtual Window* window() const;
-    bool isDescendantOf(const View*) const;
 
     // Drawing. An opaque view promises that its drawRect covers all of its bounds with opaque
     // paint, so its backing needs no alpha and is copied, not blended.
@@ -142,8 +141,6 @@ protected:
     // Content drawn above the background and backing, below the subviews (label text, images),
     // through the same guarded painter as drawRect.
     virtual void renderContent(GraphicsContext&, float pixelScale);
-    virtual void didMoveToWindow() { }
-
 
 private:
     friend class AnimationEngine;
@@ -154,8 +151,6 @@ private:
     void applyTransform(const AffineTransform&);
 
     void resizeSubviews(Size oldSize);
-    void setSuperview(View*);
-    void notifyMovedToWindow();
 
     Rect m_bounds;
     Point m_center;

@@ -38,6 +38,27 @@ static int backingSide(float points, float scale)
     return pixels >= float(kMaxBackingSide) ? kMaxBackingSide : static_cast<int>(pixels);
 }
 
+// The pixel boxes of a pass reach this far past the surface's edges at most: far-off ink is cut
+// there. Each box has a pixel more each side for antialiasing.
+static constexpr int kEdgeMargin = 2;
+
+static int pixelBelow(double v, int size)
+{
+    return static_cast<int>(std::floor(std::clamp(v, double(-kEdgeMargin), double(size + kEdgeMargin)))) - 1;
+}
+
+static int pixelAbove(double v, int size)
+{
+    return static_cast<int>(std::ceil(std::clamp(v, double(-kEdgeMargin), double(size + kEdgeMargin)))) + 1;
+}
+
+// How far past a path, in line widths, a stroke's mitre joins can reach: Cairo's default mitre
+// limit of 10 lets a join run five widths past its corner.
+static constexpr double kMiterReach = 5;
+
+// Each box is a pass played again: past a few, one box costs less than the pixels it spares.
+static constexpr size_t kMaxBoxes = 8;
+
 static PixelRect unite(const PixelRect& a, const PixelRect& b)
 {
     int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
@@ -62,8 +83,7 @@ static void appendBoxes(std::vector<PixelRect>& to, const std::vector<PixelRect>
         }
         to.push_back(r);
     }
-    // Each box is a pass played again: past a few, one box costs less than the pixels it spares.
-    if (to.size() > 8) {
+    if (to.size() > kMaxBoxes) {
         PixelRect all = to[0];
         for (auto& r : to)
             all = unite(all, r);
@@ -94,14 +114,12 @@ std::optional<std::vector<PixelRect>> ViewBacking::noteNewPass(Rect bounds, cair
             double x = xs[i], y = ys[i];
             cairo_user_to_device(m, &x, &y);
             if (!std::isfinite(x) || !std::isfinite(y))
-                return PixelRect { -2, -2, w + 4, h + 4 };
+                return PixelRect { -kEdgeMargin, -kEdgeMargin, w + 2 * kEdgeMargin, h + 2 * kEdgeMargin };
             minX = i ? std::min(minX, x) : x, maxX = i ? std::max(maxX, x) : x;
             minY = i ? std::min(minY, y) : y, maxY = i ? std::max(maxY, y) : y;
         }
-        auto lo = [](double v, int size) { return static_cast<int>(std::floor(std::clamp(v, -2.0, size + 2.0))) - 1; };
-        auto hi = [](double v, int size) { return static_cast<int>(std::ceil(std::clamp(v, -2.0, size + 2.0))) + 1; };
-        int ix0 = lo(minX, w), iy0 = lo(minY, h);
-        return PixelRect { ix0, iy0, hi(maxX, w) - ix0, hi(maxY, h) - iy0 };
+        int ix0 = pixelBelow(minX, w), iy0 = pixelBelow(minY, h);
+        return PixelRect { ix0, iy0, pixelAbove(maxX, w) - ix0, pixelAbove(maxY, h) - iy0 };
     };
     CairoContext::Ink ink;
     {
@@ -111,7 +129,7 @@ std::optional<std::vector<PixelRect>> ViewBacking::noteNewPass(Rect bounds, cair
                 double x0, y0, x1, y1;
                 cairo_path_extents(m, &x0, &y0, &x1, &y1);
                 // As far as mitre joins reach, and a pixel more for antialiasing.
-                double outset = cairo_get_line_width(m) * 5 + 1;
+                double outset = cairo_get_line_width(m) * kMiterReach + 1;
                 m_paintBoxes[i] = deviceBox(x0 - outset, y0 - outset, x1 + outset, y1 + outset);
             } else if (m_drawing.isPaint(i)) {
                 Rect r = m_drawing.filledRect(i);
@@ -139,10 +157,8 @@ std::optional<std::vector<PixelRect>> ViewBacking::noteNewPass(Rect bounds, cair
     if (ink.bounded && ink.baseFill) {
         box = PixelRect {};
         if (!ink.empty) {
-            // One pixel more each side for antialiasing; far-off ink is cut at the edges first.
-            auto lo = [](double v, int size) { return static_cast<int>(std::floor(std::clamp(v, -2.0, size + 2.0))) - 1; };
-            auto hi = [](double v, int size) { return static_cast<int>(std::ceil(std::clamp(v, -2.0, size + 2.0))) + 1; };
-            int x0 = lo(ink.x0, w), y0 = lo(ink.y0, h), x1 = hi(ink.x1, w), y1 = hi(ink.y1, h);
+            int x0 = pixelBelow(ink.x0, w), y0 = pixelBelow(ink.y0, h);
+            int x1 = pixelAbove(ink.x1, w), y1 = pixelAbove(ink.y1, h);
             box = PixelRect { x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0) };
         }
     }
@@ -257,10 +273,11 @@ bool ViewBacking::renderAsBase(const View& view, cairo_t* cr, float scale, int w
     // blended with whatever the frame held before. Short of the edge by rounding alone, the
     // drawing is stretched by as much so that its background reaches it.
     double pw = double(bounds.size.width) * scale, ph = double(bounds.size.height) * scale;
-    if (!(pw >= tw - 1e-3) || !(ph >= th - 1e-3))
+    constexpr double kRoundingShortfall = 1e-3, kStretchPast = 1e-6;
+    if (!(pw >= tw - kRoundingShortfall) || !(ph >= th - kRoundingShortfall))
         return false;
-    PixelScale exact { pw < tw ? (tw + 1e-6) / double(bounds.size.width) : double(scale),
-        ph < th ? (th + 1e-6) / double(bounds.size.height) : double(scale) };
+    PixelScale exact { pw < tw ? (tw + kStretchPast) / double(bounds.size.width) : double(scale),
+        ph < th ? (th + kStretchPast) / double(bounds.size.height) : double(scale) };
     // NOTE: The base layer needs no backing: it is drawn again only where it changed or where
     // something lay over it in the last frame, which spares a copy of the whole window in memory
     // and the first touch of all its pages at launch.

@@ -34,13 +34,7 @@ void Window::makeKeyAndVisible()
     setNeedsComposite();
 }
 
-void Window::setNeedsComposite()
-{
-    bool was = m_needsComposite;
-    m_needsComposite = true;
-    if (!was && m_onNeedsComposite)
-        m_onNeedsComposite();
-}
+void Window::setNeedsComposite() { m_needsComposite = true; }
 
 std::vector<PixelRect> Window::renderInto(cairo_surface_t* surface, float pixelScale)
 {

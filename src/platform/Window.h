@@ -3,7 +3,6 @@
 #include "platform/Compositor.h"
 #include "platform/View.h"
 
-#include <functional>
 #include <map>
 
 namespace platform {
@@ -39,7 +38,6 @@ public:
     // Frames.
     bool needsComposite() const { return m_needsComposite; }
     void setNeedsComposite();
-    void setNeedsCompositeCallback(std::function<void()> callback) { m_onNeedsComposite = std::move(callback); }
     // Composites the whole tree into `surface` at `pixelScale` pixels per point and returns the
     // pixel rectangles that differ from the last frame composited there.
     std::vector<PixelRect> renderInto(cairo_surface_t* surface, float pixelScale);
@@ -68,7 +66,6 @@ private:
     bool m_visible { false };
     Compositor m_compositor;
     bool m_needsComposite { true };
-    std::function<void()> m_onNeedsComposite;
     std::map<int, TrackedTouch> m_touches;
     int m_viewFinger { -1 };
 };
