@@ -2,8 +2,6 @@
 
 #include "platform/CairoContext.h"
 #include "platform/Color.h"
-#include "platform/Damage.h"
-#include "platform/DrawingList.h"
 #include "platform/Event.h"
 #include "platform/Geometry.h"
 #include "platform/Object.h"
@@ -19,7 +17,10 @@
 namespace platform {
 
 class AnimationEngine;
+class Compositor;
+class DrawingList;
 class GestureRecognizer;
+class ViewBacking;
 class Window;
 
 enum AutoresizingMask : unsigned {
@@ -32,9 +33,9 @@ enum AutoresizingMask : unsigned {
     AutoresizingFlexibleBottomMargin = 32,
 };
 
-// A rectangle on screen with subviews. A view that draws (overrides drawRect) keeps its drawing
-// in a backing surface that is drawn again only after setNeedsDisplay, when first shown, or
-// when its size changes; everything else is composited from what is already there.
+// A rectangle on screen with subviews. A view that draws (overrides drawRect) is drawn again only
+// after setNeedsDisplay, when first shown, or when its size changes; the compositor keeps what
+// it drew and composites every other frame from that.
 class View : public Object, public std::enable_shared_from_this<View> {
 public:
     // The view's layer: border and corner radius, and the anchor point its centre refers to.
@@ -104,7 +105,6 @@ public:
     View* superview() const { return m_superview; }
     const std::vector<std::shared_ptr<View>>& subviews() const { return m_subviews; }
     virtual Window* window() const;
-    bool isDescendantOf(const View*) const;
 
     // Drawing. An opaque view promises that its drawRect covers all of its bounds with opaque
     // paint, so its backing needs no alpha and is copied, not blended.
@@ -112,6 +112,11 @@ public:
     void setNeedsDisplay();
     bool needsDisplay() const { return m_needsDisplay; }
     virtual void drawRect(Rect);
+    // Whether drawRect draws anything; false once the base drawRect has run.
+    bool drawsContent() const { return m_drawsContent; }
+    // Records a drawing pass (drawRect over the bounds) into `drawing`, after which the view no
+    // longer needs display; false, leaving it empty, when the view draws nothing.
+    bool recordDrawing(DrawingList& drawing);
 
     // Touches: the default passes them on to the superview, as on touch platforms.
     virtual void touchesBegan(const TouchSet&, const Event*);
@@ -130,55 +135,23 @@ public:
     Point convertPointToWindow(Point) const;
     Point convertPointFromWindow(Point) const;
 
-    // Compositing, driven by the window.
-    void render(cairo_t*, float pixelScale);
-    // Whether drawRect draws anything; false once the base drawRect has run.
-    bool drawsContent() const { return m_drawsContent; }
     // Marks the window as needing a new frame.
     void invalidate();
-
-    static constexpr size_t kNotCovered = static_cast<size_t>(-1);
-    // Whether this view paints every pixel of its frame opaquely.
-    bool coversItsBounds() const;
-    // The topmost subview that covers this view's bounds, or kNotCovered.
-    size_t coveringSubviewIndex() const;
 
 protected:
     // Content drawn above the background and backing, below the subviews (label text, images),
     // through the same guarded painter as drawRect.
     virtual void renderContent(GraphicsContext&, float pixelScale);
-    virtual void didMoveToWindow() { }
-
 
 private:
     friend class AnimationEngine;
+    // Composites the view: calls renderContent and keeps the view's backing.
+    friend class Compositor;
     void applyCenter(Point);
     void applyAlpha(float);
     void applyTransform(const AffineTransform&);
 
-    // Returns whether it painted the backing (rather than copying it row by row).
-    bool renderBacking(cairo_t*, float pixelScale);
-    // Draws the last pass straight onto the frame when this view is the frame's base layer on
-    // whole pixels; returns false, drawing nothing, where it is not.
-    bool renderAsBase(cairo_t*, float pixelScale, int width, int height, bool newPass);
-    struct PixelScale {
-        double x, y;
-    };
-    // Plays the last pass onto `target`, only inside `boxes` unless they are nothing.
-    void playDrawing(cairo_surface_t* target, PixelScale, const std::optional<std::vector<PixelRect>>& boxes,
-        bool clearFirst) const;
-    // Measures the last pass (without drawing it) at the size of `target`, and notes it as the
-    // one shown; gives the pixels that may differ from the pass before it, or nothing when
-    // that is not known.
-    std::optional<std::vector<PixelRect>> noteNewPass(cairo_surface_t* target, PixelScale, bool fresh);
-    static void addDeviceBoxToDamage(cairo_t*, Rect);
-    // Whether every visible subview, and theirs, lies inside this view's bounds.
-    bool drawsWithinBounds() const;
-    static void clipToDeviceBox(cairo_t*, Rect);
-    void renderSubviews(cairo_t*, float pixelScale, size_t first);
     void resizeSubviews(Size oldSize);
-    void setSuperview(View*);
-    void notifyMovedToWindow();
 
     Rect m_bounds;
     Point m_center;
@@ -199,32 +172,8 @@ private:
 
     bool m_needsDisplay { true };
     bool m_drawsContent { true };
-    // The last drawing pass, kept as its calls: a few kilobytes, where its pixels would be
-    // megabytes for a view that fills the screen.
-    DrawingList m_drawing;
-    bool m_recorded { false };
-    // For each call of the pass that paints, the pixels it can touch, at the scale measured.
-    std::vector<PixelRect> m_paintBoxes;
-    PixelScale m_measuredScale { 0, 0 };
-    // The opaque colour that the pass's first call spreads over the whole surface, and that call.
-    OptionalColor m_baseFill;
-    size_t m_baseFillIndex { 0 };
-    cairo_surface_t* m_backing { nullptr };
-    int m_backingWidth { 0 };
-    int m_backingHeight { 0 };
-    bool m_backingOpaque { false };
-    // Pixels of the backing drawn anew since it was last copied (empty: none; nothing: not
-    // known), and the box of what the last pass drew over its background, with that fill.
-    std::optional<std::vector<PixelRect>> m_owed;
-    // The same for a view drawn straight onto the frame as its base layer.
-    std::optional<std::vector<PixelRect>> m_baseOwed;
-    std::optional<PixelRect> m_lastInk;
-    OptionalColor m_lastBaseFill;
-    // Tells this view's frames apart from another's in the frame's bookkeeping.
-    unsigned long long m_serial;
+    // What the compositor keeps of the view's drawing; none until it is first composited.
+    std::unique_ptr<ViewBacking> m_backing;
 };
-
-// Fills a rounded rectangle path, the way a layer with a corner radius shows its background.
-void appendRoundedRect(cairo_t*, Rect, float radius);
 
 }

@@ -34,81 +34,20 @@ void Window::makeKeyAndVisible()
     setNeedsComposite();
 }
 
-void Window::setNeedsComposite()
-{
-    bool was = m_needsComposite;
-    m_needsComposite = true;
-    if (!was && m_onNeedsComposite)
-        m_onNeedsComposite();
-}
+void Window::setNeedsComposite() { m_needsComposite = true; }
 
 std::vector<PixelRect> Window::renderInto(cairo_surface_t* surface, float pixelScale)
 {
-    int width = cairo_image_surface_get_width(surface), height = cairo_image_surface_get_height(surface);
-    const void* data = cairo_image_surface_get_data(surface);
-    bool sameTarget = data && data == m_lastTarget && width == m_lastWidth && height == m_lastHeight
-        && pixelScale == m_lastScale;
-    // Black shows wherever no opaque view covers the window: then nothing of the last frame is
-    // kept, since a view drawn over only part of it would leave black elsewhere.
-    bool paintsBlack = coveringSubviewIndex() == kNotCovered && !coveredByContent();
-    FrameDamage damage(width, height, sameTarget && !paintsBlack);
-    damage.setSnapshot(m_snapshotting);
-    if (sameTarget) {
-        damage.setPreviousOverlays(m_lastOverlays);
-        damage.setPreviousBase(m_lastBase);
-    }
-    if (!sameTarget || paintsBlack)
-        damage.addCopied({ 0, 0, width, height });
-    cairo_t* cr = cairo_create(surface);
-    if (paintsBlack) {
-        cairo_set_source_rgb(cr, 0, 0, 0);
-        cairo_paint(cr);
-    }
-    cairo_scale(cr, pixelScale, pixelScale);
-    render(cr, pixelScale);
-    cairo_destroy(cr);
-    cairo_surface_flush(surface);
+    auto rects = m_compositor.renderInto(*this, surface, pixelScale);
     m_needsComposite = false;
-    m_lastTarget = data;
-    m_lastWidth = width;
-    m_lastHeight = height;
-    m_lastScale = pixelScale;
-    m_lastOverlays = damage.overlays();
-    m_lastBase = damage.base();
-    return damage.rects();
-}
-
-// Whether the window's first layer (a root view filling it) is itself covered by an opaque view.
-bool Window::coveredByContent() const
-{
-    for (auto& root : subviews()) {
-        Rect f = root->frame();
-        bool fills = !root->isHidden() && root->alpha() >= 1 && root->transform().isIdentity() && f.minX() <= 0
-            && f.minY() <= 0 && f.maxX() >= bounds().maxX() && f.maxY() >= bounds().maxY();
-        if (fills && root->coveringSubviewIndex() != kNotCovered)
-            return true;
-    }
-    return false;
+    return rects;
 }
 
 void Window::renderSnapshotInto(cairo_surface_t* surface, float pixelScale)
 {
-    auto target = m_lastTarget;
-    int width = m_lastWidth, height = m_lastHeight;
-    float scale = m_lastScale;
-    auto overlays = m_lastOverlays;
-    auto base = m_lastBase;
+    // A snapshot is not the frame the window owes its screen.
     bool needed = m_needsComposite;
-    m_lastTarget = nullptr;
-    m_snapshotting = true;
-    renderInto(surface, pixelScale);
-    m_snapshotting = false;
-    m_lastTarget = target;
-    m_lastWidth = width;
-    m_lastHeight = height;
-    m_lastScale = scale;
-    m_lastOverlays = std::move(overlays);
-    m_lastBase = base;
+    m_compositor.renderSnapshotInto(*this, surface, pixelScale);
     m_needsComposite = needed;
 }
 

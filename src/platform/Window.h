@@ -1,9 +1,8 @@
 #pragma once
 
-#include "platform/Damage.h"
+#include "platform/Compositor.h"
 #include "platform/View.h"
 
-#include <functional>
 #include <map>
 
 namespace platform {
@@ -39,7 +38,6 @@ public:
     // Frames.
     bool needsComposite() const { return m_needsComposite; }
     void setNeedsComposite();
-    void setNeedsCompositeCallback(std::function<void()> callback) { m_onNeedsComposite = std::move(callback); }
     // Composites the whole tree into `surface` at `pixelScale` pixels per point and returns the
     // pixel rectangles that differ from the last frame composited there.
     std::vector<PixelRect> renderInto(cairo_surface_t* surface, float pixelScale);
@@ -47,7 +45,7 @@ public:
     // target's last frame as it was.
     void renderSnapshotInto(cairo_surface_t* surface, float pixelScale);
     // The target no longer holds the last frame (it was exposed or recreated).
-    void forgetLastFrame() { m_lastTarget = nullptr; }
+    void forgetLastFrame() { m_compositor.forgetLastFrame(); }
 
 private:
     struct TrackedTouch {
@@ -61,21 +59,13 @@ private:
     };
 
     void takeClaimedTouches(double timestamp);
-    bool coveredByContent() const;
     template<class Fn>
     void forEachRecognizer(TrackedTouch&, Fn);
 
     std::shared_ptr<ViewController> m_rootViewController;
     bool m_visible { false };
-    const void* m_lastTarget { nullptr };
-    int m_lastWidth { 0 };
-    int m_lastHeight { 0 };
-    float m_lastScale { 0 };
-    std::vector<PixelRect> m_lastOverlays;
-    unsigned long long m_lastBase { 0 };
-    bool m_snapshotting { false };
+    Compositor m_compositor;
     bool m_needsComposite { true };
-    std::function<void()> m_onNeedsComposite;
     std::map<int, TrackedTouch> m_touches;
     int m_viewFinger { -1 };
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ToolView.h"
+#include "HandleToolView.h"
 
 #include <array>
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ToolView.h"
+#include "HandleToolView.h"
 
 // The two-point ruler: a dashed line between two handles with a yellow crosshair on each, and
 // one label with the distance between the handle centres and the line's angle.

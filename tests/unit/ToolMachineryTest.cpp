@@ -1,4 +1,4 @@
-#include "ToolView.h"
+#include "HandleToolView.h"
 #include "support/ToolHarness.h"
 
 #include <cmath>

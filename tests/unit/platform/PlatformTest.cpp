@@ -1,5 +1,6 @@
 #include "platform/CairoContext.h"
 #include "platform/Color.h"
+#include "platform/Compositor.h"
 #include "platform/Label.h"
 #include "platform/LaunchOptions.h"
 #include "platform/RunLoop.h"
@@ -186,7 +187,7 @@ TEST(Label, MeasurementTextsHaveEveryGlyphAndWideTextIsScaledNotCut)
     cairo_t* cr = cairo_create(surface);
     cairo_translate(cr, 20, 0);
     label.setTextColor(Color::whiteColor());
-    label.render(cr, 1);
+    Compositor::renderView(label, cr, 1);
     cairo_destroy(cr);
     int inside = 0, outside = 0;
     for (int y = 0; y < 20; ++y)

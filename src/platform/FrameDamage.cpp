@@ -1,4 +1,4 @@
-#include "platform/Damage.h"
+#include "platform/FrameDamage.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 #include "platform/RecordingContext.h"
 #include "platform/View.h"
 #include "platform/Window.h"
-#include "platform/backend/HeadlessScreen.h"
+#include "support/FrameChecks.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -78,16 +78,25 @@ TEST(ViewBacking, BoundsOfAnySizeDrawWithoutFault)
     for (float scale : { 1.0f, 96.0f / 132, 3.0f }) {
         for (Size size : sizes) {
             SCOPED_TRACE(testing::Message() << size.width << " x " << size.height << " at " << scale);
-            HeadlessScreen screen({ 100, 100 }, scale);
+            int side = static_cast<int>(std::lround(100 * scale));
+            cairo_surface_t* frame = cairo_image_surface_create(CAIRO_FORMAT_RGB24, side, side);
+            {
+                // White, so that the window's black must be drawn to show.
+                cairo_t* cr = cairo_create(frame);
+                cairo_set_source_rgb(cr, 1, 1, 1);
+                cairo_paint(cr);
+                cairo_destroy(cr);
+            }
             auto window = std::make_shared<Window>(Rect::make(0, 0, 100, 100));
             window->setBackgroundColor(Color::blackColor());
             auto view = std::make_shared<FilledView>();
             view->setBounds(Rect { { 0, 0 }, size });
             view->setCenter({ 20, 20 });
             window->addSubview(view);
-            screen.setWindow(window);
-            EXPECT_TRUE(screen.renderFrame());
-            EXPECT_EQ(screen.pixelAt({ 90, 90 }) & 0xFFFFFF, 0u) << "the window around it";
+            window->renderInto(frame, scale);
+            EXPECT_EQ(cairo_surface_status(frame), CAIRO_STATUS_SUCCESS);
+            EXPECT_EQ(testing_support::pixelAt(frame, scale, { 90, 90 }), 0u) << "the window around it";
+            cairo_surface_destroy(frame);
         }
     }
 }
