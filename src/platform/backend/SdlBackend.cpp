@@ -240,6 +240,59 @@ bool SdlBackend::presentIfNeeded(Window& window)
     return true;
 }
 
+// The window's own events: its life as the app's (minimised, restored, closed), input that
+// will not come back (focus lost, hidden), and sizes the user chose.
+void SdlBackend::handleWindowEvent(Application& app, const SDL_WindowEvent& e, double now)
+{
+    Window* window = app.keyWindow();
+    switch (e.event) {
+    case SDL_WINDOWEVENT_MINIMIZED:
+        cancelInput(window, now);
+        m_minimized = true;
+        app.enterBackground();
+        break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+    case SDL_WINDOWEVENT_HIDDEN:
+        // The ends of touches and of a button press under way may never come.
+        cancelInput(window, now);
+        break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SHOWN:
+        if (m_minimized) {
+            m_minimized = false;
+            app.enterForeground();
+        }
+        [[fallthrough]];
+    case SDL_WINDOWEVENT_EXPOSED:
+        if (window) {
+            window->forgetLastFrame();
+            window->setNeedsComposite();
+        }
+        break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED: {
+        if (isRotationResize(e.data1, e.data2))
+            break;
+        Point size = toPoints(static_cast<float>(e.data1), static_cast<float>(e.data2));
+        Device& device = Device::currentDevice();
+        int o = device.orientation();
+        bool upright = isPortrait(o);
+        device.setScreenSize(upright ? Size { size.x, size.y } : Size { size.y, size.x });
+        m_chosenScreen = device.screenSize();
+        if (window) {
+            window->setFrame(Rect::make(0, 0, size.x, size.y));
+            window->setNeedsComposite();
+        }
+        app.postOrientationChange();
+        break;
+    }
+    case SDL_WINDOWEVENT_CLOSE:
+        m_quit = true;
+        break;
+    default:
+        break;
+    }
+}
+
 void SdlBackend::handleEvent(Application& app, const SDL_Event& e)
 {
     Window* window = app.keyWindow();
@@ -250,56 +303,7 @@ void SdlBackend::handleEvent(Application& app, const SDL_Event& e)
         break;
     }
     case SDL_WINDOWEVENT: {
-        switch (e.window.event) {
-        case SDL_WINDOWEVENT_MINIMIZED:
-            cancelInput(window, now);
-            m_minimized = true;
-            app.enterBackground();
-            break;
-        case SDL_WINDOWEVENT_FOCUS_LOST:
-        case SDL_WINDOWEVENT_HIDDEN:
-            // The ends of touches and of a button press under way may never come.
-            cancelInput(window, now);
-            break;
-        case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_SHOWN:
-            if (m_minimized) {
-                m_minimized = false;
-                app.enterForeground();
-            }
-            if (window) {
-                window->forgetLastFrame();
-                window->setNeedsComposite();
-            }
-            break;
-        case SDL_WINDOWEVENT_EXPOSED:
-            if (window) {
-                window->forgetLastFrame();
-                window->setNeedsComposite();
-            }
-            break;
-        case SDL_WINDOWEVENT_SIZE_CHANGED: {
-            if (isRotationResize(e.window.data1, e.window.data2))
-                break;
-            Point size = toPoints(static_cast<float>(e.window.data1), static_cast<float>(e.window.data2));
-            Device& device = Device::currentDevice();
-            int o = device.orientation();
-            bool upright = isPortrait(o);
-            device.setScreenSize(upright ? Size { size.x, size.y } : Size { size.y, size.x });
-            m_chosenScreen = device.screenSize();
-            if (window) {
-                window->setFrame(Rect::make(0, 0, size.x, size.y));
-                window->setNeedsComposite();
-            }
-            app.postOrientationChange();
-            break;
-        }
-        case SDL_WINDOWEVENT_CLOSE:
-            m_quit = true;
-            break;
-        default:
-            break;
-        }
+        handleWindowEvent(app, e.window, now);
         break;
     }
     case SDL_KEYDOWN: {

@@ -11,6 +11,7 @@
 struct SDL_Window;
 struct SDL_KeyboardEvent;
 struct SDL_TouchFingerEvent;
+struct SDL_WindowEvent;
 union SDL_Event;
 
 namespace platform {
@@ -61,6 +62,7 @@ private:
 
     // Turns one SDL event into the layer's input or lifecycle: one case for each type.
     void handleEvent(Application&, const SDL_Event&);
+    void handleWindowEvent(Application&, const SDL_WindowEvent&, double now);
     // Keys: Right arrow or R turns the device a quarter clockwise, Left arrow or Shift+R back.
     void handleKey(Application&, const SDL_KeyboardEvent&);
     // Turns the device by quarter turns: the window takes the rotated shape and the
