@@ -19,16 +19,38 @@ FrameDamage::~FrameDamage() { s_current = m_outer; }
 
 FrameDamage* FrameDamage::current() { return s_current; }
 
-static bool touches(const PixelRect& a, const PixelRect& b)
-{
-    return a.x <= b.maxX() && b.x <= a.maxX() && a.y <= b.maxY() && b.y <= a.maxY();
-}
-
 static PixelRect unite(const PixelRect& a, const PixelRect& b)
 {
     int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
     int x1 = std::max(a.maxX(), b.maxX()), y1 = std::max(a.maxY(), b.maxY());
     return { x0, y0, x1 - x0, y1 - y0 };
+}
+
+void addBox(std::vector<PixelRect>& boxes, PixelRect box, BoxFold fold)
+{
+    auto meets = [&](const PixelRect& e) {
+        if (fold == BoxFold::Touching)
+            return e.x <= box.maxX() && box.x <= e.maxX() && e.y <= box.maxY() && box.y <= e.maxY();
+        return e.x < box.maxX() && box.x < e.maxX() && e.y < box.maxY() && box.y < e.maxY();
+    };
+    for (;;) {
+        auto it = std::find_if(boxes.begin(), boxes.end(), meets);
+        if (it == boxes.end())
+            break;
+        box = unite(*it, box);
+        boxes.erase(it);
+    }
+    boxes.push_back(box);
+}
+
+void limitBoxes(std::vector<PixelRect>& boxes, size_t most)
+{
+    if (boxes.size() <= most)
+        return;
+    PixelRect all = boxes.front();
+    for (auto& e : boxes)
+        all = unite(all, e);
+    boxes = { all };
 }
 
 void FrameDamage::add(PixelRect r)
@@ -45,22 +67,8 @@ void FrameDamage::merge(std::vector<PixelRect>& rects, PixelRect r) const
     int x1 = std::min(m_width, r.maxX()), y1 = std::min(m_height, r.maxY());
     if (x0 >= x1 || y0 >= y1)
         return;
-    PixelRect clipped { x0, y0, x1 - x0, y1 - y0 };
-    // Fold it into what it touches, and keep folding until nothing touches.
-    for (;;) {
-        auto it = std::find_if(rects.begin(), rects.end(), [&](auto& e) { return touches(e, clipped); });
-        if (it == rects.end())
-            break;
-        clipped = unite(*it, clipped);
-        rects.erase(it);
-    }
-    rects.push_back(clipped);
-    if (rects.size() > kMaxRects) {
-        PixelRect all = rects.front();
-        for (auto& e : rects)
-            all = unite(all, e);
-        rects = { all };
-    }
+    addBox(rects, { x0, y0, x1 - x0, y1 - y0 }, BoxFold::Touching);
+    limitBoxes(rects, kMaxRects);
 }
 
 }

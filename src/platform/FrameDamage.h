@@ -12,6 +12,17 @@ struct PixelRect {
     int maxY() const { return y + height; }
 };
 
+// Which boxes a new box is folded into: those it shares pixels with, or also those it only
+// borders on.
+enum class BoxFold { Overlapping, Touching };
+
+// Adds `box` to `boxes`, folding it into each box it meets by `fold` until it meets none, so
+// that the list never covers a pixel twice.
+void addBox(std::vector<PixelRect>& boxes, PixelRect box, BoxFold fold);
+// Past `most` boxes, their union: each box costs a pass or an upload of its own, and past a
+// few, one box costs less than the pixels the others spare.
+void limitBoxes(std::vector<PixelRect>& boxes, size_t most);
+
 // The parts of a frame that differ from the frame before it, gathered while the window
 // composites, so that only they are sent to the screen.
 class FrameDamage {

@@ -56,39 +56,17 @@ static int pixelAbove(double v, int size)
 // limit of 10 lets a join run five widths past its corner.
 static constexpr double kMiterReach = 5;
 
-// Each box is a pass played again: past a few, one box costs less than the pixels it spares.
+// Each box is a pass played again.
 static constexpr size_t kMaxBoxes = 8;
 
-static PixelRect unite(const PixelRect& a, const PixelRect& b)
-{
-    int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
-    int x1 = std::max(a.maxX(), b.maxX()), y1 = std::max(a.maxY(), b.maxY());
-    return { x0, y0, x1 - x0, y1 - y0 };
-}
-
-// Adds boxes to a list of boxes that do not overlap, folding each into what it overlaps.
+// Adds boxes to a list of boxes that do not overlap.
 static void appendBoxes(std::vector<PixelRect>& to, const std::vector<PixelRect>& boxes)
 {
     for (PixelRect r : boxes) {
-        if (r.width <= 0 || r.height <= 0)
-            continue;
-        for (;;) {
-            auto it = std::find_if(to.begin(), to.end(), [&](const PixelRect& e) {
-                return e.x < r.maxX() && r.x < e.maxX() && e.y < r.maxY() && r.y < e.maxY();
-            });
-            if (it == to.end())
-                break;
-            r = unite(*it, r);
-            to.erase(it);
-        }
-        to.push_back(r);
+        if (r.width > 0 && r.height > 0)
+            addBox(to, r, BoxFold::Overlapping);
     }
-    if (to.size() > kMaxBoxes) {
-        PixelRect all = to[0];
-        for (auto& r : to)
-            all = unite(all, r);
-        to = { all };
-    }
+    limitBoxes(to, kMaxBoxes);
 }
 
 std::optional<std::vector<PixelRect>> ViewBacking::noteNewPass(Rect bounds, cairo_surface_t* target, PixelScale scale,
