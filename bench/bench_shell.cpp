@@ -150,13 +150,7 @@ void BM_CpuOfADrag(benchmark::State& state)
         if (window.empty())
             return state.SkipWithError("no window");
         bench::sleepFor(1.0);
-        // 200 moves in 5 s from one xdotool process, so that starting it costs nothing per move.
-        std::vector<std::string> args { "xdotool", "mousemove", "--window", window, "200", "300", "mousedown", "1" };
-        for (int i = 1; i <= 200; ++i) {
-            args.insert(args.end(), { "sleep", "0.025", "mousemove", "--window", window, std::to_string(200 + i),
-                                        std::to_string(300 + i / 2) });
-        }
-        args.insert(args.end(), { "mouseup", "1" });
+        auto args = bench::scriptedDrag(window);
         long before = bench::cpuTicks(app.pid());
         double start = monotonicNow();
         bench::run(args);
