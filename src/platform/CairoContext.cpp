@@ -380,6 +380,35 @@ void CairoContext::drawText(const TextLayout& text, Point origin)
     Size size = text.size();
     double margin = std::min(text.font().size, 1e5f);
     addInk(origin.x - margin, origin.y - margin, origin.x + size.width + margin, origin.y + size.height + margin);
+    // NOTE: Text turned by the transform (a side label along its side) is drawn upright once
+    // and the coverage turned, as a layer's contents are: glyphs rasterised at a new angle on
+    // every frame cost a new font instance each, and the instances pile up in Cairo's caches.
+    cairo_matrix_t ctm;
+    cairo_get_matrix(m_cairo, &ctm);
+    if (ctm.xy != 0 || ctm.yx != 0) {
+        // At twice the pixels and shrunk with the good filter, the turned text is as sharp as
+        // glyphs rasterised at the angle; at the same pixels it would be resampled soft.
+        constexpr double kOversampling = 2;
+        // The scale is taken to a 64th: a turn changes its last bits, and each new scale would
+        // be a new font instance again.
+        auto step = [](double s) { return std::max(1.0, std::round(s * 64)) / 64; };
+        double sx = step(kOversampling * std::hypot(ctm.xx, ctm.yx));
+        double sy = step(kOversampling * std::hypot(ctm.xy, ctm.yy));
+        if (const TextLayout::Mask* mask = text.upright(sx, sy)) {
+            withPathSetAside(m_cairo, m_hasPath, [&] {
+                cairo_pattern_t* pattern = cairo_pattern_create_for_surface(mask->surface);
+                cairo_matrix_t placement;
+                cairo_matrix_init_scale(&placement, mask->scaleX, mask->scaleY);
+                cairo_matrix_translate(&placement, -(origin.x + mask->origin.x), -(origin.y + mask->origin.y));
+                cairo_pattern_set_matrix(pattern, &placement);
+                cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
+                applyColor(m_fill);
+                cairo_mask(m_cairo, pattern);
+                cairo_pattern_destroy(pattern);
+            });
+            return;
+        }
+    }
     withPathSetAside(m_cairo, m_hasPath, [&] {
         applyColor(m_fill);
         cairo_move_to(m_cairo, origin.x, origin.y);

@@ -84,8 +84,16 @@ static bool usableFontSize(float size) { return std::isfinite(size) && size > 0;
 
 TextLayout::~TextLayout()
 {
+    releaseMask();
     if (m_layout)
         g_object_unref(m_layout);
+}
+
+void TextLayout::releaseMask() const
+{
+    if (m_mask.surface)
+        cairo_surface_destroy(m_mask.surface);
+    m_mask = {};
 }
 
 void TextLayout::setText(const std::string& text)
@@ -94,6 +102,7 @@ void TextLayout::setText(const std::string& text)
         return;
     m_text = text;
     m_sizeKnown = false;
+    releaseMask();
     // Keep the layout and its font; only the text is shaped again.
     if (m_layout)
         pango_layout_set_text(m_layout, m_text.c_str(), static_cast<int>(m_text.size()));
@@ -105,6 +114,7 @@ void TextLayout::setFont(const Font& font)
         return;
     m_font = font;
     m_sizeKnown = false;
+    releaseMask();
     if (m_layout)
         g_object_unref(m_layout);
     m_layout = nullptr;
@@ -144,6 +154,45 @@ Size TextLayout::size() const
     }
     m_sizeKnown = true;
     return m_size;
+}
+
+// A mask larger than this on a side is not made: the painter then draws the glyphs turned.
+static constexpr double kLargestMaskSide = 4096;
+
+const TextLayout::Mask* TextLayout::upright(double scaleX, double scaleY) const
+{
+    if (m_mask.surface && m_mask.scaleX == scaleX && m_mask.scaleY == scaleY)
+        return &m_mask;
+    releaseMask();
+    PangoLayout* layout = pangoLayout();
+    if (!layout || !(scaleX > 0) || !(scaleY > 0))
+        return nullptr;
+    PangoRectangle ink, logical;
+    pango_layout_get_extents(layout, &ink, &logical);
+    if (ink.width <= 0 || ink.height <= 0)
+        return nullptr;
+    // A pixel more each side, so that the turned edges fade out inside the mask.
+    double x0 = double(ink.x) / PANGO_SCALE * scaleX - 1, y0 = double(ink.y) / PANGO_SCALE * scaleY - 1;
+    double x1 = double(ink.x + ink.width) / PANGO_SCALE * scaleX + 1;
+    double y1 = double(ink.y + ink.height) / PANGO_SCALE * scaleY + 1;
+    double left = std::floor(x0), top = std::floor(y0);
+    double width = std::ceil(x1) - left, height = std::ceil(y1) - top;
+    if (!(width <= kLargestMaskSide) || !(height <= kLargestMaskSide))
+        return nullptr;
+    cairo_surface_t* surface
+        = cairo_image_surface_create(CAIRO_FORMAT_A8, static_cast<int>(width), static_cast<int>(height));
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return nullptr;
+    }
+    cairo_t* cr = cairo_create(surface);
+    cairo_translate(cr, -left, -top);
+    cairo_scale(cr, scaleX, scaleY);
+    pango_cairo_show_layout(cr, layout);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    m_mask = { surface, scaleX, scaleY, { static_cast<float>(left / scaleX), static_cast<float>(top / scaleY) } };
+    return &m_mask;
 }
 
 int TextLayout::unknownGlyphsCount() const

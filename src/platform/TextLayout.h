@@ -6,6 +6,7 @@
 #include <string>
 
 typedef struct _PangoLayout PangoLayout;
+typedef struct _cairo_surface cairo_surface_t;
 
 namespace platform {
 
@@ -36,12 +37,25 @@ public:
     // For the painter: the shaped text, or null when there is nothing to draw.
     PangoLayout* pangoLayout() const;
 
+    // The text's coverage drawn upright at `scaleX` by `scaleY` pixels per point, for a painter
+    // that turns it: `origin` is where the mask's first pixel lies, in points from the text's
+    // origin. Kept until the text, the font or the scale changes. Null when there is nothing
+    // to draw or the mask would be unreasonably large.
+    struct Mask {
+        cairo_surface_t* surface { nullptr };
+        double scaleX { 0 }, scaleY { 0 };
+        Point origin;
+    };
+    const Mask* upright(double scaleX, double scaleY) const;
+
 private:
     std::string m_text;
     Font m_font { "Helvetica", 17 };
     mutable PangoLayout* m_layout { nullptr };
     mutable bool m_sizeKnown { false };
     mutable Size m_size;
+    mutable Mask m_mask;
+    void releaseMask() const;
 };
 
 }

@@ -5,13 +5,17 @@
 #include "platform/Label.h"
 #include "platform/RecordingContext.h"
 #include "platform/RunLoop.h"
+#include "platform/TextLayout.h"
 #include "platform/WebView.h"
 #include "platform/Window.h"
+#include "support/ChildProcess.h"
 #include "support/FrameChecks.h"
 
+#include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 #include <limits>
+#include <sys/resource.h>
 
 using namespace platform;
 using testing_support::pixelAt;
@@ -240,3 +244,103 @@ TEST(Painter, LabelsButtonsAndBannersPaintThroughTheContext)
                                      "drawImage", "restoreGState" }));
     EXPECT_EQ(recording.commands()[4].args, (std::vector<float> { 40, 0, 320, 50, 640, 100, 1 }));
 }
+
+namespace {
+
+// Where the text's ink lies on a surface drawn white on black: its amount and its centre.
+struct Ink {
+    double amount { 0 }, x { 0 }, y { 0 };
+};
+
+Ink inkOf(cairo_surface_t* s)
+{
+    auto pixels = pixelsOf(s);
+    int w = cairo_image_surface_get_width(s);
+    Ink ink;
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        double level = (pixels[i] & 0xFF) / 255.0;
+        ink.amount += level;
+        ink.x += level * (double(i % size_t(w)) + 0.5);
+        ink.y += level * (double(i / size_t(w)) + 0.5);
+    }
+    if (ink.amount > 0)
+        ink.x /= ink.amount, ink.y /= ink.amount;
+    return ink;
+}
+
+// A side label's text drawn beside the middle of an 800-pixel square, turned about the middle
+// by `degrees`.
+Ink turnedText(const TextLayout& text, float scale, float degrees)
+{
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 800, 800);
+    cairo_t* cr = cairo_create(surface);
+    {
+        CairoContext context(cr);
+        context.scaleCTM(scale, scale);
+        context.translateCTM(400 / scale, 400 / scale);
+        context.concatCTM(AffineTransform::makeRotation(degrees * float(M_PI) / 180));
+        context.setFillColor(Color::whiteColor());
+        // On whole pixels, so that the upright text's glyphs are not moved to them.
+        context.drawText(text, { std::round(20 * scale) / scale, std::round(10 * scale) / scale });
+    }
+    cairo_destroy(cr);
+    Ink ink = inkOf(surface);
+    cairo_surface_destroy(surface);
+    return ink;
+}
+
+}
+
+// Text on a turned side is drawn upright once and its coverage turned: it must land where the
+// glyphs drawn at that angle would, with as much ink, at every scale and angle. (Upright glyphs
+// sit on whole pixels, so the two may differ by a fraction of one.)
+TEST(Painter, TurnedTextHasTheUprightTextsInkTurnedAboutItsPlace)
+{
+    TextLayout text;
+    text.setFont(Font::fontWithName("Helvetica-Bold", 12));
+    text.setText("l=3.17\" ∡=-18.2°");
+    for (float scale : testing_support::kPixelScales) {
+        Ink upright = turnedText(text, scale, 0);
+        ASSERT_GT(upright.amount, 20 * scale * scale);
+        for (float degrees : { 90.0f, -18.2f, 33.0f, 180.0f, -71.5f }) {
+            SCOPED_TRACE(testing::Message() << degrees << " degrees at " << scale << " pixels per point");
+            Ink turned = turnedText(text, scale, degrees);
+            double a = degrees * M_PI / 180, dx = upright.x - 400, dy = upright.y - 400;
+            EXPECT_NEAR(turned.x, 400 + dx * std::cos(a) - dy * std::sin(a), 0.75);
+            EXPECT_NEAR(turned.y, 400 + dx * std::sin(a) + dy * std::cos(a), 0.75);
+            EXPECT_NEAR(turned.amount, upright.amount, upright.amount * 0.05);
+        }
+    }
+}
+
+#if !defined(__SANITIZE_ADDRESS__)
+// A drag turns a side label a little at every move: each angle must not leave a font instance
+// and its glyphs behind.
+TEST(Painter, ALabelTurnedToEveryAngleOfADragKeepsItsMemory)
+{
+    auto grown = testing_support::runInChild([] {
+        auto window = std::make_shared<Window>(Rect::make(0, 0, 400, 300));
+        window->setBackgroundColor(Color::blackColor());
+        auto label = makeLabel(Rect::make(100, 140, 200, 20), "");
+        window->addSubview(label);
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 291, 219);
+        auto frame = [&](int i) {
+            label->setText("l=" + std::to_string(300 + i) + "\" ∡=" + std::to_string(i % 90) + "°");
+            label->setTransform(AffineTransform::makeRotation(float(i) * 0.0031f));
+            window->renderInto(surface, 96.0f / 132);
+        };
+        for (int i = 0; i < 20; ++i)
+            frame(i);
+        rusage before {};
+        getrusage(RUSAGE_SELF, &before);
+        for (int i = 20; i < 420; ++i)
+            frame(i);
+        rusage after {};
+        getrusage(RUSAGE_SELF, &after);
+        cairo_surface_destroy(surface);
+        return std::to_string(after.ru_maxrss - before.ru_maxrss);
+    });
+    ASSERT_TRUE(grown);
+    EXPECT_LT(std::stol(grown->out), 1024) << "KiB grown over 400 angles";
+}
+#endif
