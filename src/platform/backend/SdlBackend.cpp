@@ -1,4 +1,5 @@
 #include "platform/backend/SdlBackend.h"
+#include "platform/backend/DisplayConnection.h"
 
 #include "platform/Device.h"
 #include "platform/ProcessEnvironment.h"
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <poll.h>
 #include <stdexcept>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -160,7 +162,26 @@ bool SdlBackend::openWindow(const Config& config, std::string& error)
         error = std::string("cannot draw into the window: ") + SDL_GetError();
         return false;
     }
+    m_displayFd = displayConnectionFd(m_window);
     return true;
+}
+
+bool SdlBackend::waitForEvent(SDL_Event& e, int timeoutMs)
+{
+    if (m_displayFd < 0)
+        return timeoutMs < 0 ? SDL_WaitEvent(&e) != 0 : SDL_WaitEventTimeout(&e, timeoutMs) != 0;
+    // NOTE: SDL's own wait reads the display several times over for each event and sends itself
+    // a wake-up through a second connection whenever an event comes in while it waits: a round
+    // trip to the X server on every move of a drag. Reading what has come, and otherwise
+    // sleeping on the display's socket, costs one read a turn. Whatever an earlier reply brought
+    // along is in the queue after the first read, so the sleep cannot miss it.
+    SDL_PumpEvents();
+    if (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
+        return true;
+    pollfd display { m_displayFd, POLLIN, 0 };
+    poll(&display, 1, timeoutMs); // woken early by a signal, the loop simply turns again
+    SDL_PumpEvents();
+    return SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
 }
 
 Point SdlBackend::toPoints(float x, float y) const { return { x / m_scale, y / m_scale }; }
@@ -576,11 +597,12 @@ int SdlBackend::run(Application& app)
         }
         SDL_Event e;
         // The loop sleeps until the next input, timer or animation frame: no CPU while idle.
-        bool got = timeoutMs < 0 ? SDL_WaitEvent(&e) != 0 : SDL_WaitEventTimeout(&e, timeoutMs) != 0;
+        bool got = waitForEvent(e, timeoutMs);
         if (got) {
             if (!reportingErrors([&] { handleEvent(app, e); }))
                 recover();
-            while (!m_quit && SDL_PollEvent(&e)) {
+            // The wait has just read everything the display had sent: the rest is in SDL's queue.
+            while (!m_quit && SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
                 if (!reportingErrors([&] { handleEvent(app, e); }))
                     recover();
             }

@@ -60,6 +60,8 @@ private:
     // Real touches are numbered from here, clear of the mouse's finger and a mouse pinch's two.
     static constexpr int kFirstTouchFinger = 100;
 
+    // The next event, waiting at most `timeoutMs` (-1: as long as it takes); false when none came.
+    bool waitForEvent(SDL_Event&, int timeoutMs);
     // Turns one SDL event into the layer's input or lifecycle: one case for each type.
     void handleEvent(Application&, const SDL_Event&);
     void handleWindowEvent(Application&, const SDL_WindowEvent&, double now);
@@ -90,6 +92,8 @@ private:
     Point mousePointer() const;
 
     SDL_Window* m_window { nullptr };
+    // The X display's socket, where the loop sleeps (-1: it waits through SDL).
+    int m_displayFd { -1 };
     float m_scale { 1 };
     bool m_fitToDisplay { false };
     // The screen bounds held upright that the user chose (at start or by resizing the window).
