@@ -12,6 +12,8 @@
 
 namespace platform {
 
+static std::optional<PixelRect> devicePixelBox(cairo_t* cr, Rect r);
+
 std::vector<PixelRect> Compositor::renderInto(Window& window, cairo_surface_t* surface, float pixelScale)
 {
     int width = cairo_image_surface_get_width(surface), height = cairo_image_surface_get_height(surface);
@@ -29,6 +31,12 @@ std::vector<PixelRect> Compositor::renderInto(Window& window, cairo_surface_t* s
     }
     if (!sameTarget || paintsBlack)
         damage.addCopied({ 0, 0, width, height });
+    m_planned = false;
+    if (!m_snapshotting && sameTarget && !paintsBlack) {
+        damage.setOverlayPlanner([&](const View& base, const std::vector<PixelRect>& changed) {
+            return planOverlays(window, surface, pixelScale, base, changed, damage);
+        });
+    }
     cairo_t* cr = cairo_create(surface);
     if (paintsBlack) {
         cairo_set_source_rgb(cr, 0, 0, 0);
@@ -44,7 +52,144 @@ std::vector<PixelRect> Compositor::renderInto(Window& window, cairo_surface_t* s
     m_lastScale = pixelScale;
     m_lastOverlays = damage.overlays();
     m_lastBase = damage.base();
+    // A frame drawn without a plan leaves nothing known of what each view showed.
+    if (!m_planned && !m_snapshotting)
+        m_lastShownKnown = false;
     return damage.rects();
+}
+
+static bool sameMatrix(const cairo_matrix_t& a, const cairo_matrix_t& b)
+{
+    return a.xx == b.xx && a.yx == b.yx && a.xy == b.xy && a.yy == b.yy && a.x0 == b.x0 && a.y0 == b.y0;
+}
+
+static bool meets(const PixelRect& a, const PixelRect& b)
+{
+    return a.x < b.maxX() && b.x < a.maxX() && a.y < b.maxY() && b.y < a.maxY() && a.width > 0 && a.height > 0
+        && b.width > 0 && b.height > 0;
+}
+
+std::vector<PixelRect> Compositor::planOverlays(Window& window, cairo_surface_t* surface, float pixelScale,
+    const View& base, const std::vector<PixelRect>& changed, FrameDamage& damage)
+{
+    m_planned = true;
+    std::unordered_map<const View*, const Shown*> before;
+    for (auto& shown : m_lastShown)
+        before[shown.view] = &shown;
+    std::vector<Shown> now;
+    bool afterBase = false, usable = true;
+    cairo_t* cr = cairo_create(surface);
+    cairo_scale(cr, pixelScale, pixelScale);
+    listShown(window, cr, base, afterBase, false, before, now, usable);
+    cairo_destroy(cr);
+    bool known = m_lastShownKnown && usable;
+    std::vector<PixelRect> restore;
+    if (known) {
+        // NOTE: A view over the base is left as it is on screen when it shows what it showed
+        // and nothing drawn this frame touches it: neither the base, drawn again in whole tiles
+        // where it changed and under every view that moved, changed or went, nor a view under
+        // it that is drawn again. Each view so drawn again widens what is drawn, until nothing
+        // more is touched.
+        int width = cairo_image_surface_get_width(surface), height = cairo_image_surface_get_height(surface);
+        constexpr int kTile = ViewBacking::kTileSide;
+        int columns = (width + kTile - 1) / kTile, rows = (height + kTile - 1) / kTile;
+        std::vector<char> tiles(static_cast<size_t>(columns) * static_cast<size_t>(rows), 0);
+        auto tileRange = [&](const PixelRect& r, auto&& each) {
+            int x0 = std::max(0, r.x), y0 = std::max(0, r.y);
+            int x1 = std::min(width, r.maxX()), y1 = std::min(height, r.maxY());
+            if (x0 >= x1 || y0 >= y1)
+                return false;
+            for (int row = y0 / kTile; row <= (y1 - 1) / kTile; ++row)
+                for (int column = x0 / kTile; column <= (x1 - 1) / kTile; ++column)
+                    if (each(static_cast<size_t>(row) * static_cast<size_t>(columns) + static_cast<size_t>(column)))
+                        return true;
+            return false;
+        };
+        auto redrawBaseUnder = [&](const PixelRect& r) {
+            restore.push_back(r);
+            tileRange(r, [&](size_t t) {
+                tiles[t] = 1;
+                return false;
+            });
+        };
+        for (auto& r : changed)
+            tileRange(r, [&](size_t t) {
+                tiles[t] = 1;
+                return false;
+            });
+        // Under what changed or went, the base shows again.
+        std::unordered_map<const View*, const Shown*> shownNow;
+        for (auto& shown : now)
+            shownNow[shown.view] = &shown;
+        for (auto& shown : m_lastShown) {
+            auto it = shownNow.find(shown.view);
+            if (shown.overlay && (it == shownNow.end() || !it->second->overlay || it->second->changed))
+                redrawBaseUnder(shown.box);
+        }
+        std::vector<char> drawn(now.size(), 0);
+        for (size_t i = 0; i < now.size(); ++i)
+            drawn[i] = now[i].overlay && now[i].changed;
+        for (bool grew = true; grew;) {
+            grew = false;
+            for (size_t i = 0; i < now.size(); ++i) {
+                if (!now[i].overlay || drawn[i])
+                    continue;
+                bool touched = tileRange(now[i].box, [&](size_t t) { return tiles[t] != 0; });
+                for (size_t j = 0; j < i && !touched; ++j)
+                    touched = drawn[j] && now[j].overlay && meets(now[j].box, now[i].box);
+                if (touched) {
+                    drawn[i] = 1;
+                    redrawBaseUnder(now[i].box);
+                    grew = true;
+                }
+            }
+        }
+        for (size_t i = 0; i < now.size(); ++i)
+            if (now[i].overlay && !drawn[i])
+                damage.keep(now[i].view);
+    } else {
+        restore = damage.previousOverlays();
+    }
+    m_lastShown = std::move(now);
+    m_lastShownKnown = usable;
+    return restore;
+}
+
+void Compositor::listShown(const View& view, cairo_t* cr, const View& base, bool& afterBase, bool ancestorChanged,
+    const std::unordered_map<const View*, const Shown*>& before, std::vector<Shown>& out, bool& usable) const
+{
+    if (view.isHidden() || !(view.alpha() > 0))
+        return;
+    cairo_save(cr);
+    if (view.superview() && !CairoContext::concatIfUsable(cr, view.placementTransform())) {
+        cairo_restore(cr);
+        return;
+    }
+    // A view drawn through a group of its own is composited whole each frame.
+    if (view.alpha() < 1)
+        usable = false;
+    size_t firstVisible = coveringSubviewIndex(view);
+    bool covered = firstVisible != kNotCovered;
+    Shown shown { &view, view.changeStamp(), {}, {}, afterBase && !covered && &view != &base, false };
+    cairo_get_matrix(cr, &shown.placement);
+    if (auto box = devicePixelBox(cr, view.bounds()))
+        shown.box = *box;
+    else
+        usable = false;
+    auto was = before.find(&view);
+    bool changed = ancestorChanged || was == before.end() || was->second->stamp != shown.stamp
+        || !sameMatrix(was->second->placement, shown.placement) || !(was->second->box == shown.box);
+    shown.changed = changed;
+    out.push_back(shown);
+    // The base's own drawing changes at every move, which its tiles account for; what lies over
+    // it changes only with its own place.
+    bool passOn = &view == &base ? ancestorChanged : changed;
+    if (&view == &base)
+        afterBase = true;
+    auto& subviews = view.subviews();
+    for (size_t i = covered ? firstVisible : 0; i < subviews.size(); ++i)
+        listShown(*subviews[i], cr, base, afterBase, passOn, before, out, usable);
+    cairo_restore(cr);
 }
 
 void Compositor::renderSnapshotInto(Window& window, cairo_surface_t* surface, float pixelScale)
@@ -123,7 +268,11 @@ void Compositor::renderView(View& view, cairo_t* cr, float scale)
     // layer is a megabyte-sized pass saved on each frame.
     size_t firstVisible = coveringSubviewIndex(view);
     bool covered = firstVisible != kNotCovered;
-    if (!covered) {
+    FrameDamage* damage = FrameDamage::current();
+    bool kept = damage && damage->isKept(&view);
+    if (kept)
+        addDeviceBoxToOverlays(cr, b);
+    if (!covered && !kept) {
         bool drew = false;
         if (view.backgroundColor() && view.backgroundColor()->alpha > 0) {
             cairo_new_path(cr);
@@ -146,7 +295,7 @@ void Compositor::renderView(View& view, cairo_t* cr, float scale)
         if (drew || !view.drawsContent() || view.layer().borderWidth() > 0)
             addDeviceBoxToDamage(cr, b);
     }
-    if (view.layer().borderWidth() > 0 && view.layer().borderColor()) {
+    if (!kept && view.layer().borderWidth() > 0 && view.layer().borderColor()) {
         float w = view.layer().borderWidth();
         Rect inset = Rect::make(b.origin.x + w / 2, b.origin.y + w / 2, b.size.width - w, b.size.height - w);
         cairo_new_path(cr);
@@ -183,6 +332,17 @@ static std::optional<PixelRect> devicePixelBox(cairo_t* cr, Rect r)
     int ix0 = static_cast<int>(std::floor(x0)) - 1, iy0 = static_cast<int>(std::floor(y0)) - 1;
     int ix1 = static_cast<int>(std::ceil(x1)) + 1, iy1 = static_cast<int>(std::ceil(y1)) + 1;
     return PixelRect { ix0, iy0, ix1 - ix0, iy1 - iy0 };
+}
+
+void Compositor::addDeviceBoxToOverlays(cairo_t* cr, Rect r)
+{
+    FrameDamage* damage = FrameDamage::current();
+    if (!damage)
+        return;
+    if (auto box = devicePixelBox(cr, r))
+        damage->addKept(*box);
+    else
+        damage->addAll();
 }
 
 void Compositor::addDeviceBoxToDamage(cairo_t* cr, Rect r)

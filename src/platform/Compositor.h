@@ -5,6 +5,7 @@
 
 #include <cairo.h>
 #include <cstddef>
+#include <unordered_map>
 #include <vector>
 
 namespace platform {
@@ -44,6 +45,25 @@ private:
     static void addDeviceBoxToDamage(cairo_t*, Rect);
     static void clipToDeviceBox(cairo_t*, Rect);
     static void renderSubviews(View&, cairo_t*, float pixelScale, size_t first);
+    static void addDeviceBoxToOverlays(cairo_t*, Rect);
+
+    // A view as the last frame showed it: its change stamp, its transform onto the frame, and
+    // the pixels of its bounds; `overlay` when it lay over the base layer.
+    struct Shown {
+        const View* view;
+        unsigned long long stamp;
+        cairo_matrix_t placement;
+        PixelRect box;
+        bool overlay;
+        bool changed;
+    };
+    // Decides which views over `base` stay on screen as they are this frame (see
+    // FrameDamage::keep), and returns where the base must be drawn again under the others.
+    std::vector<PixelRect> planOverlays(Window&, cairo_surface_t*, float pixelScale, const View& base,
+        const std::vector<PixelRect>& changed, FrameDamage&);
+    // Lists the views the frame draws, in drawing order, as renderView walks them.
+    void listShown(const View&, cairo_t*, const View& base, bool& afterBase, bool ancestorChanged,
+        const std::unordered_map<const View*, const Shown*>& before, std::vector<Shown>& out, bool& usable) const;
 
     const void* m_lastTarget { nullptr };
     int m_lastWidth { 0 };
@@ -52,6 +72,10 @@ private:
     std::vector<PixelRect> m_lastOverlays;
     unsigned long long m_lastBase { 0 };
     bool m_snapshotting { false };
+    // What the last frame showed, when it was planned (else nothing is known of it).
+    std::vector<Shown> m_lastShown;
+    bool m_lastShownKnown { false };
+    bool m_planned { false };
 };
 
 }

@@ -61,6 +61,13 @@ void FrameDamage::add(PixelRect r)
 
 void FrameDamage::addCopied(PixelRect r) { merge(m_rects, r); }
 
+void FrameDamage::addKept(PixelRect r) { merge(m_overlays, r); }
+
+bool FrameDamage::isKept(const View* view) const
+{
+    return std::find(m_kept.begin(), m_kept.end(), view) != m_kept.end();
+}
+
 void FrameDamage::merge(std::vector<PixelRect>& rects, PixelRect r) const
 {
     int x0 = std::max(0, r.x), y0 = std::max(0, r.y);

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 namespace platform {
+
+class View;
 
 struct PixelRect {
     int x { 0 }, y { 0 }, width { 0 }, height { 0 };
@@ -59,6 +62,22 @@ public:
     void setPreviousBase(unsigned long long view) { m_previousBase = view; }
     unsigned long long previousBase() const { return m_previousBase; }
 
+    // Where the base layer is to be drawn again under what lies over it, given where its own
+    // drawing changed: by default under everything that lay over it in the last frame. The
+    // compositor may instead keep some of those as they are on screen (see keep).
+    using OverlayPlanner = std::function<std::vector<PixelRect>(const View& base, const std::vector<PixelRect>& changed)>;
+    void setOverlayPlanner(OverlayPlanner planner) { m_planner = std::move(planner); }
+    std::vector<PixelRect> overlaysToRestore(const View& base, const std::vector<PixelRect>& changed)
+    {
+        return m_planner ? m_planner(base, changed) : m_previousOverlays;
+    }
+    // A view over the base that shows the same as in the last frame and that nothing drawn this
+    // frame touches: it is left on screen as it is, not drawn again.
+    void keep(const View* view) { m_kept.push_back(view); }
+    bool isKept(const View* view) const;
+    // Something kept over the base: still over it, though not changed this frame.
+    void addKept(PixelRect);
+
     // A frame drawn somewhere else (a snapshot): what views owe their usual target stays owed.
     void setSnapshot(bool on) { m_snapshot = on; }
     bool isSnapshot() const { return m_snapshot; }
@@ -77,6 +96,8 @@ private:
     unsigned long long m_base { 0 };
     unsigned long long m_previousBase { 0 };
     bool m_snapshot { false };
+    OverlayPlanner m_planner;
+    std::vector<const View*> m_kept;
     FrameDamage* m_outer;
 };
 

@@ -14,7 +14,13 @@ namespace platform {
 // A view fainter than this takes no touches, as if it were hidden.
 static constexpr float kMinimumTouchableAlpha = 0.01f;
 
-View::View(Rect frame) { setFrame(frame); }
+static unsigned long long s_lastChangeStamp = 0;
+
+View::View(Rect frame)
+    : m_changeStamp(++s_lastChangeStamp)
+{
+    setFrame(frame);
+}
 
 View::~View()
 {
@@ -208,6 +214,7 @@ Window* View::window() const
 
 void View::invalidate()
 {
+    m_changeStamp = ++s_lastChangeStamp;
     if (Window* w = window())
         w->setNeedsComposite();
 }

@@ -137,6 +137,9 @@ public:
 
     // Marks the window as needing a new frame.
     void invalidate();
+    // Changes whenever the view's own look or place may have changed (each invalidate); never
+    // the same for two views.
+    unsigned long long changeStamp() const { return m_changeStamp; }
 
 protected:
     // Content drawn above the background and backing, below the subviews (label text, images),
@@ -171,6 +174,7 @@ private:
     std::vector<std::shared_ptr<GestureRecognizer>> m_recognizers;
 
     bool m_needsDisplay { true };
+    unsigned long long m_changeStamp;
     bool m_drawsContent { true };
     // What the compositor keeps of the view's drawing; none until it is first composited.
     std::unique_ptr<ViewBacking> m_backing;

@@ -157,7 +157,7 @@ void ViewBacking::playDrawing(Rect bounds, cairo_surface_t* target, PixelScale s
     // whole surface is drawn or a few boxes of it. Cairo cuts the path's edges at the clip, and
     // a cut edge rounds differently by a few levels of antialiasing: only a fixed grid of clips
     // draws every pixel the same in a full pass and in a partial one.
-    constexpr int kTile = 64;
+    constexpr int kTile = kTileSide;
     int w = cairo_image_surface_get_width(target), h = cairo_image_surface_get_height(target);
     int columns = (w + kTile - 1) / kTile, rows = (h + kTile - 1) / kTile;
     std::vector<char> due(static_cast<size_t>(columns) * static_cast<size_t>(rows), boxes ? 0 : 1);
@@ -272,7 +272,7 @@ bool ViewBacking::renderAsBase(const View& view, cairo_t* cr, float scale, int w
     std::optional<std::vector<PixelRect>> boxes;
     if (m_baseOwed && damage && damage->previousFrameValid() && damage->previousBase() == m_serial) {
         boxes = *m_baseOwed;
-        appendBoxes(*boxes, damage->previousOverlays());
+        appendBoxes(*boxes, damage->overlaysToRestore(view, *m_baseOwed));
     }
     playDrawing(bounds, target, exact, boxes, false);
     if (!damage || !damage->isSnapshot())

@@ -30,6 +30,9 @@ public:
     // straight onto the frame as its base layer, which report their own damage).
     bool render(View&, cairo_t*, float pixelScale);
 
+    // A pass is drawn again in square tiles of this many pixels, whole tiles at a time.
+    static constexpr int kTileSide = 64;
+
 private:
     struct PixelScale {
         double x, y;

@@ -2,6 +2,7 @@
 #include "support/FrameChecks.h"
 
 #include <cairo.h>
+#include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 #include <vector>
@@ -52,4 +53,50 @@ TEST_P(ShellFrames, EveryFrameBuiltOnTheLastOneMatchesAFreshOne)
         step();
         expectFrameMatchesAFreshOne(what);
     }
+}
+
+// A view over the tool that shows the same and that nothing drawn touches stays on screen as it
+// is: dragging a handle of the line redraws the line, the handle and the label, not the Menu
+// button. Once the line runs under the button, the button is drawn again over it. (The screen
+// is whole pixels wide and high, as the app's window is, so that the tool is the frame's base.)
+TEST_P(ShellFrames, ADragLeavesAnUntouchedMenuButtonAsItIsAndRedrawsOneItRunsUnder)
+{
+    float scale = GetParam();
+    launch({ std::round(320 * scale) / scale, std::round(480 * scale) / scale }, UserInterfaceIdiomPhone,
+        InterfaceOrientationPortrait, scale);
+    postOrientation();
+    advance(0.6);
+    screen().renderFrame();
+    Rect menu = menuButton()->frame();
+    PixelRect menuPixels { int(menu.minX() * scale), int(menu.minY() * scale), int(menu.size.width * scale),
+        int(menu.size.height * scale) };
+    auto meetsMenu = [&](const std::vector<PixelRect>& rects) {
+        for (auto& r : rects)
+            if (r.x < menuPixels.maxX() && menuPixels.x < r.maxX() && r.y < menuPixels.maxY() && menuPixels.y < r.maxY())
+                return true;
+        return false;
+    };
+    // A drag anywhere moves the line's selected handle by as much.
+    Window& window = *app().keyWindow();
+    Point start { 100, 100 };
+    screen().touchDown(1, start);
+    for (int i = 1; i <= 6; ++i) {
+        SCOPED_TRACE(testing::Message() << "move " << i);
+        screen().touchMove(1, { start.x + float(i), start.y + float(i) });
+        auto rects = window.renderInto(screen().surface(), scale);
+        EXPECT_FALSE(rects.empty());
+        if (i > 2) {
+            EXPECT_FALSE(meetsMenu(rects)) << "the Menu button was drawn again";
+        }
+        expectFrameMatchesAFreshOne("after the move");
+    }
+    // Down to the button: the line and its handle now cross it.
+    for (float y : { 300.0f, 380.0f, menu.midY(), menu.midY() + 2 }) {
+        SCOPED_TRACE(testing::Message() << "at y " << y);
+        screen().touchMove(1, { menu.midX(), y });
+        window.renderInto(screen().surface(), scale);
+        expectFrameMatchesAFreshOne("over the button");
+    }
+    screen().touchUp(1, { menu.midX(), menu.midY() + 2 });
+    expectFrameMatchesAFreshOne("released");
 }
