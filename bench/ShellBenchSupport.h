@@ -5,6 +5,7 @@
 // from /proc.
 
 #include <chrono>
+#include <ctime>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -149,6 +150,17 @@ inline long cpuTicks(pid_t pid)
             stime = std::stol(field);
     }
     return utime + stime;
+}
+
+// CPU time of a process, in seconds, to the nanosecond where the kernel gives its clock (else
+// to the clock tick): a drag of a few seconds is a few dozen ticks.
+inline double cpuSeconds(pid_t pid)
+{
+    clockid_t clock;
+    timespec ts {};
+    if (clock_getcpuclockid(pid, &clock) == 0 && clock_gettime(clock, &ts) == 0)
+        return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+    return static_cast<double>(cpuTicks(pid)) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
 // The peak resident set of a process, in KiB.

@@ -127,16 +127,15 @@ Figures measure(const std::vector<std::string>& command, pid_t server)
     }
     bench::sleepFor(1.5);
     auto args = bench::scriptedDrag(window);
-    long appBefore = bench::cpuTicks(pid), serverBefore = bench::cpuTicks(server);
+    double appBefore = bench::cpuSeconds(pid), serverBefore = bench::cpuSeconds(server);
     double dragStart = now();
     bench::run(args);
     bench::sleepFor(0.1);
     double elapsed = now() - dragStart;
-    long appAfter = bench::cpuTicks(pid), serverAfter = bench::cpuTicks(server);
-    double tick = static_cast<double>(sysconf(_SC_CLK_TCK));
+    double appAfter = bench::cpuSeconds(pid), serverAfter = bench::cpuSeconds(server);
     f.seconds = elapsed;
-    f.appCpu = 100.0 * static_cast<double>(appAfter - appBefore) / tick / elapsed;
-    f.serverCpu = 100.0 * static_cast<double>(serverAfter - serverBefore) / tick / elapsed;
+    f.appCpu = 100.0 * (appAfter - appBefore) / elapsed;
+    f.serverCpu = 100.0 * (serverAfter - serverBefore) / elapsed;
     f.peakMiB = static_cast<double>(bench::peakKiB(pid)) / 1024.0;
     kill(pid, SIGTERM);
     waitpid(pid, nullptr, 0);

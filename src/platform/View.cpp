@@ -125,6 +125,10 @@ void View::setCenter(Point center)
 
 void View::applyCenter(Point center)
 {
+    // Placing a view where it is changes nothing on screen (a drawing pass places its labels
+    // at every move, most of them where they were).
+    if (center == m_center)
+        return;
     // A position without a value is kept as given, but the view stays where it last was.
     m_center = center;
     if (center.isFinite())
@@ -142,6 +146,8 @@ void View::setTransform(const AffineTransform& transform)
 
 void View::applyTransform(const AffineTransform& transform)
 {
+    if (transform == m_transform)
+        return;
     m_transform = transform;
     if (transform.isFinite())
         m_lastFiniteTransform = transform;

@@ -5,6 +5,7 @@
 #include "platform/LaunchOptions.h"
 #include "platform/RunLoop.h"
 #include "platform/SaturatingCast.h"
+#include "platform/Window.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -195,5 +196,31 @@ TEST(Label, MeasurementTextsHaveEveryGlyphAndWideTextIsScaledNotCut)
             (x >= 20 && x < 140 ? inside : outside) += pixel(surface, x, y) != 0;
     EXPECT_GT(inside, 100);
     EXPECT_EQ(outside, 0);
+    cairo_surface_destroy(surface);
+}
+
+// A drawing pass places its labels at every move, most of them where they already are: that
+// asks for no new frame, and leaves the label as it was on screen. A real move still does.
+TEST(View, PlacingAViewWhereItIsChangesNothing)
+{
+    RunLoop::resetMain(std::make_shared<ManualClock>());
+    auto window = std::make_shared<Window>(Rect::make(0, 0, 200, 100));
+    auto label = std::make_shared<Label>(Rect::make(10, 10, 80, 20));
+    window->addSubview(label);
+    label->setTransform(AffineTransform::makeRotation(0.3f));
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 200, 100);
+    window->renderInto(surface, 1);
+    ASSERT_FALSE(window->needsComposite());
+    unsigned long long stamp = label->changeStamp();
+    label->setCenter(label->center());
+    label->setTransform(AffineTransform::makeRotation(0.3f));
+    EXPECT_FALSE(window->needsComposite());
+    EXPECT_EQ(label->changeStamp(), stamp);
+    label->setCenter({ label->center().x + 1, label->center().y });
+    EXPECT_TRUE(window->needsComposite());
+    EXPECT_NE(label->changeStamp(), stamp);
+    window->renderInto(surface, 1);
+    label->setTransform(AffineTransform::makeRotation(0.31f));
+    EXPECT_TRUE(window->needsComposite());
     cairo_surface_destroy(surface);
 }
