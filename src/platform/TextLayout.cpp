@@ -62,7 +62,10 @@ void warmUpLabelFonts()
             pango_font_description_set_absolute_size(desc, 12.0 * PANGO_SCALE);
             pango_layout_set_font_description(layout, desc);
             pango_font_description_free(desc);
-            pango_layout_set_text(layout, "l=0.74\" \u2221=-0.0\u00b0 Menu", -1);
+            // The measurements are bold and need the angle sign's face as well; the plain
+            // texts (the Menu button, the options) need only the first face, and opening the
+            // other would map a font file for nothing.
+            pango_layout_set_text(layout, bold ? "l=0.74\" \u2221=-0.0\u00b0" : "Menu", -1);
             pango_layout_get_unknown_glyphs_count(layout);
         }
         g_object_unref(layout);
