@@ -158,13 +158,8 @@ std::vector<PixelRect> Compositor::planOverlays(Window& window, cairo_surface_t*
 void Compositor::listShown(const View& view, cairo_t* cr, const View& base, bool& afterBase, bool ancestorChanged,
     const std::unordered_map<const View*, const Shown*>& before, std::vector<Shown>& out, bool& usable) const
 {
-    if (view.isHidden() || !(view.alpha() > 0))
+    if (!enterView(view, cr))
         return;
-    cairo_save(cr);
-    if (view.superview() && !CairoContext::concatIfUsable(cr, view.placementTransform())) {
-        cairo_restore(cr);
-        return;
-    }
     // A view drawn through a group of its own is composited whole each frame.
     if (view.alpha() < 1)
         usable = false;
@@ -243,17 +238,24 @@ static void appendRoundedRect(cairo_t* cr, Rect r, float radius)
 
 static void setSource(cairo_t* cr, const Color& c) { cairo_set_source_rgba(cr, c.red, c.green, c.blue, c.alpha); }
 
-void Compositor::renderView(View& view, cairo_t* cr, float scale)
+bool Compositor::enterView(const View& view, cairo_t* cr)
 {
     if (view.isHidden() || !(view.alpha() > 0))
-        return;
+        return false;
     cairo_save(cr);
     // A view squashed flat (scale 0) shows nothing, nor do its subviews; such a matrix would stop
     // the frame's drawing for every view after it.
     if (view.superview() && !CairoContext::concatIfUsable(cr, view.placementTransform())) {
         cairo_restore(cr);
-        return;
+        return false;
     }
+    return true;
+}
+
+void Compositor::renderView(View& view, cairo_t* cr, float scale)
+{
+    if (!enterView(view, cr))
+        return;
     bool group = view.alpha() < 1;
     if (group) {
         // NOTE: A group is as large as the clip. A fading view whose drawing stays inside its
@@ -271,7 +273,7 @@ void Compositor::renderView(View& view, cairo_t* cr, float scale)
     FrameDamage* damage = FrameDamage::current();
     bool kept = damage && damage->isKept(&view);
     if (kept)
-        addDeviceBoxToOverlays(cr, b);
+        addDeviceBoxToDamage(cr, b, true);
     if (!covered && !kept) {
         bool drew = false;
         if (view.backgroundColor() && view.backgroundColor()->alpha > 0) {
@@ -334,24 +336,13 @@ static std::optional<PixelRect> devicePixelBox(cairo_t* cr, Rect r)
     return PixelRect { ix0, iy0, ix1 - ix0, iy1 - iy0 };
 }
 
-void Compositor::addDeviceBoxToOverlays(cairo_t* cr, Rect r)
+void Compositor::addDeviceBoxToDamage(cairo_t* cr, Rect r, bool kept)
 {
     FrameDamage* damage = FrameDamage::current();
     if (!damage)
         return;
     if (auto box = devicePixelBox(cr, r))
-        damage->addKept(*box);
-    else
-        damage->addAll();
-}
-
-void Compositor::addDeviceBoxToDamage(cairo_t* cr, Rect r)
-{
-    FrameDamage* damage = FrameDamage::current();
-    if (!damage)
-        return;
-    if (auto box = devicePixelBox(cr, r))
-        damage->add(*box);
+        kept ? damage->addKept(*box) : damage->add(*box);
     else
         damage->addAll();
 }

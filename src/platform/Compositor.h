@@ -42,10 +42,13 @@ private:
     static bool coveredByContent(const Window&);
     // Whether every visible subview, and theirs, lies inside the view's bounds.
     static bool drawsWithinBounds(const View&);
-    static void addDeviceBoxToDamage(cairo_t*, Rect);
+    // `kept`: the box stays over the base as it was, changing nothing this frame.
+    static void addDeviceBoxToDamage(cairo_t*, Rect, bool kept = false);
     static void clipToDeviceBox(cairo_t*, Rect);
     static void renderSubviews(View&, cairo_t*, float pixelScale, size_t first);
-    static void addDeviceBoxToOverlays(cairo_t*, Rect);
+    // Saves `cr` and takes it into the view's coordinates; false, leaving `cr` as it was, when the
+    // view shows nothing (hidden, transparent, or squashed flat).
+    static bool enterView(const View&, cairo_t*);
 
     // A view as the last frame showed it: its change stamp, its transform onto the frame, and
     // the pixels of its bounds; `overlay` when it lay over the base layer.
