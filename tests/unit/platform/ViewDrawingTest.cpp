@@ -1,10 +1,12 @@
 #include "platform/DrawingList.h"
+#include "platform/Label.h"
 #include "platform/RecordingContext.h"
 #include "platform/View.h"
 #include "platform/Window.h"
 #include "support/FrameChecks.h"
 
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 #include <limits>
 
@@ -98,5 +100,106 @@ TEST(ViewBacking, BoundsOfAnySizeDrawWithoutFault)
             EXPECT_EQ(testing_support::pixelAt(frame, scale, { 90, 90 }), 0u) << "the window around it";
             cairo_surface_destroy(frame);
         }
+    }
+}
+
+namespace {
+
+// A full-window base that draws a line across it at `lineX`.
+class LineBase final : public View {
+public:
+    using View::View;
+    bool isOpaque() const override { return true; }
+    void setLineX(float x)
+    {
+        m_lineX = x;
+        setNeedsDisplay();
+    }
+    void drawRect(Rect r) override
+    {
+        GraphicsContext& g = *currentGraphicsContext();
+        g.setFillColor(Color::colorWithRed(0, 0.6f, 1, 1));
+        g.fillRect(r);
+        g.setStrokeColor(Color::whiteColor());
+        g.setLineWidth(3);
+        g.moveTo({ m_lineX, 10 });
+        g.addLineTo({ m_lineX + 20, 140 });
+        g.strokePath();
+    }
+
+private:
+    float m_lineX { 20 };
+};
+
+std::shared_ptr<View> overlay(Rect frame, Color colour)
+{
+    auto view = std::make_shared<View>(frame);
+    view->setBackgroundColor(colour);
+    view->layer().setCornerRadius(6);
+    return view;
+}
+
+}
+
+// Views over the base that show the same and that nothing drawn touches are left on screen as
+// they are; whatever happens to them or around them, each frame equals one drawn from nothing.
+TEST(KeptOverlays, EveryFrameEqualsAFreshOneWhateverHappensToAKeptView)
+{
+    for (float scale : testing_support::kPixelScales) {
+        SCOPED_TRACE(testing::Message() << "pixel scale " << scale);
+        // Whole pixels, as the app's window is, so that the base is the frame's base layer.
+        Size size { std::round(240 * scale) / scale, std::round(160 * scale) / scale };
+        auto window = std::make_shared<Window>(Rect { { 0, 0 }, size });
+        auto base = std::make_shared<LineBase>(Rect { { 0, 0 }, size });
+        window->addSubview(base);
+        auto far = overlay(Rect::make(150, 20, 60, 30), Color::colorWithWhite(1, 0.5f));
+        auto near = overlay(Rect::make(150, 100, 60, 30), Color::colorWithRed(1, 1, 0, 0.7f));
+        auto label = std::make_shared<Label>(Rect::make(140, 60, 90, 20));
+        label->setFont(Font::fontWithName("Helvetica-Bold", 12));
+        label->setTextColor(Color::whiteColor());
+        label->setText("l=3.17\" ∡=-18.2°");
+        label->setTransform(AffineTransform::makeRotation(0.2f));
+        base->addSubview(far);
+        window->addSubview(near);
+        window->addSubview(label);
+        int w = static_cast<int>(std::lround(size.width * scale)), h = static_cast<int>(std::lround(size.height * scale));
+        cairo_surface_t* screen = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+        window->renderInto(screen, scale);
+        base->setLineX(22);
+        window->renderInto(screen, scale);
+
+        PixelRect farPixels { int(150 * scale), int(20 * scale), int(60 * scale), int(30 * scale) };
+        auto other = overlay(Rect::make(10, 100, 40, 40), Color::colorWithRed(0, 1, 0, 0.6f));
+        const std::vector<std::pair<const char*, std::function<void()>>> steps {
+            { "the line moves", [&] { base->setLineX(24); } },
+            { "the line moves again", [&] { base->setLineX(26); } },
+            { "a kept view goes", [&] { far->removeFromSuperview(); } },
+            { "it comes back", [&] { base->addSubview(far); } },
+            { "a kept view hides", [&] { near->setHidden(true); } },
+            { "it shows again", [&] { near->setHidden(false); } },
+            { "another view comes under it", [&] { window->insertSubview(other, 1); } },
+            { "and moves over where it is", [&] { other->setCenter({ 170, 110 }); } },
+            { "and away", [&] { other->setCenter({ 40, 40 }); } },
+            { "a kept view fades", [&] { near->setAlpha(0.5f); } },
+            { "and comes back whole", [&] { near->setAlpha(1); } },
+            { "the line runs under kept views", [&] { base->setLineX(160); } },
+            { "and back out", [&] { base->setLineX(30); } },
+            { "a kept view changes colour", [&] { near->setBackgroundColor(Color::redColor()); } },
+            { "the turned label changes", [&] { label->setText("l=3.18\" ∡=-18.3°"); } },
+            { "nothing changes", [] {} },
+        };
+        for (auto& [what, step] : steps) {
+            SCOPED_TRACE(what);
+            step();
+            testing_support::expectFrameMatchesAFreshOne(*window, screen, scale);
+        }
+        // A move of the line alone sends nothing of a view that lies far from it.
+        base->setLineX(32);
+        for (auto& r : window->renderInto(screen, scale)) {
+            EXPECT_FALSE(r.x < farPixels.maxX() && farPixels.x < r.maxX() && r.y < farPixels.maxY()
+                && farPixels.y < r.maxY())
+                << "the far view was drawn again";
+        }
+        cairo_surface_destroy(screen);
     }
 }
