@@ -54,14 +54,16 @@ inline int run(const std::vector<std::string>& args)
 
 inline void sleepFor(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
 
-// The scripted drag the drag benchmarks share: the button held over 200 moves in 5 s, all from
-// one xdotool process, so that starting it costs nothing per move.
-inline std::vector<std::string> scriptedDrag(const std::string& window)
+// The scripted drag the drag benchmarks share: the button pressed at (x, y) in the window and
+// held over 200 moves in 5 s, all from one xdotool process, so that starting it costs nothing
+// per move.
+inline std::vector<std::string> scriptedDrag(const std::string& window, int x = 200, int y = 300)
 {
-    std::vector<std::string> args { "xdotool", "mousemove", "--window", window, "200", "300", "mousedown", "1" };
+    std::vector<std::string> args { "xdotool", "mousemove", "--window", window, std::to_string(x), std::to_string(y),
+        "mousedown", "1" };
     for (int i = 1; i <= 200; ++i) {
-        args.insert(args.end(), { "sleep", "0.025", "mousemove", "--window", window, std::to_string(200 + i),
-                                    std::to_string(300 + i / 2) });
+        args.insert(args.end(), { "sleep", "0.025", "mousemove", "--window", window, std::to_string(x + i),
+                                    std::to_string(y + i / 2) });
     }
     args.insert(args.end(), { "mouseup", "1" });
     return args;

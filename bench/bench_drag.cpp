@@ -10,8 +10,10 @@
 //     runs: default 5; baseline: another build of the app to measure in the same runs (a
 //     "before" beside the "after"); kruler is skipped where it is not installed.
 //
-// NOTE: kruler is dragged by the window manager (it asks for a system move), so on a bare Xvfb
-// its drag moves nothing and costs little; its launch and memory figures hold all the same.
+// NOTE: kruler is dragged by the window manager (it asks for a system move): where openbox is
+// installed, kruler runs under it, so that its drag moves its window (the window manager's own
+// CPU is not counted). On a bare Xvfb its drag moves nothing; its launch and memory figures
+// hold all the same. The app always runs without a window manager.
 #include "ShellBenchSupport.h"
 
 #include <algorithm>
@@ -110,7 +112,8 @@ std::string waitForWindow(pid_t pid, double timeout)
     return {};
 }
 
-Figures measure(const std::vector<std::string>& command, pid_t server)
+// `pressY`: where in the window the drag starts, down from its top.
+Figures measure(const std::vector<std::string>& command, pid_t server, int pressY)
 {
     Figures f;
     double start = now();
@@ -126,7 +129,7 @@ Figures measure(const std::vector<std::string>& command, pid_t server)
         return f;
     }
     bench::sleepFor(1.5);
-    auto args = bench::scriptedDrag(window);
+    auto args = bench::scriptedDrag(window, 200, pressY);
     double appBefore = bench::cpuSeconds(pid), serverBefore = bench::cpuSeconds(server);
     double dragStart = now();
     bench::run(args);
@@ -165,14 +168,28 @@ int main(int argc, char** argv)
     std::vector<std::pair<std::string, std::vector<std::string>>> apps { { "glassgauge", { bench::appPath() } } };
     if (argc > 2)
         apps.push_back({ "baseline", { argv[2] } });
-    if (installed("kruler"))
+    bool withManager = installed("openbox");
+    if (installed("kruler")) {
         apps.push_back({ "kruler", { "kruler" } });
-    else
+        if (!withManager)
+            std::printf("openbox is not installed: kruler's drag moves nothing\n");
+    } else {
         std::printf("kruler is not installed: no comparison\n");
+    }
     std::map<std::string, std::vector<Figures>> results;
     for (int run = 0; run < runs; ++run) {
-        for (auto& [name, command] : apps)
-            results[name].push_back(measure(command, display.pid()));
+        for (auto& [name, command] : apps) {
+            // A window manager only for kruler, which hands its drag to one.
+            pid_t manager = name == "kruler" && withManager ? bench::spawn({ "openbox" }) : -1;
+            if (manager > 0)
+                bench::sleepFor(0.5);
+            // kruler's window is a strip 70 pixels high: its drag starts on the strip.
+            results[name].push_back(measure(command, display.pid(), name == "kruler" ? 35 : 300));
+            if (manager > 0) {
+                kill(manager, SIGTERM);
+                waitpid(manager, nullptr, 0);
+            }
+        }
     }
     std::map<std::string, std::map<std::string, double>> medians;
     std::printf("%-12s %10s %10s %10s %10s %10s\n", "app", "launch_ms", "app_cpu%", "xserver%", "total%", "peak_MiB");
