@@ -105,18 +105,18 @@ std::vector<PixelRect> Compositor::planOverlays(Window& window, cairo_surface_t*
                         return true;
             return false;
         };
-        auto redrawBaseUnder = [&](const PixelRect& r) {
-            restore.push_back(r);
+        auto markTiles = [&](const PixelRect& r) {
             tileRange(r, [&](size_t t) {
                 tiles[t] = 1;
                 return false;
             });
         };
+        auto redrawBaseUnder = [&](const PixelRect& r) {
+            restore.push_back(r);
+            markTiles(r);
+        };
         for (auto& r : changed)
-            tileRange(r, [&](size_t t) {
-                tiles[t] = 1;
-                return false;
-            });
+            markTiles(r);
         // Under what changed or went, the base shows again.
         std::unordered_map<const View*, const Shown*> shownNow;
         for (auto& shown : now)
