@@ -1,24 +1,28 @@
 // The app under a scripted drag, side by side with kruler where it is installed: CPU of the app
 // and of the X server during 200 pointer moves in 5 s with the button held, peak memory after
-// the drag, and launch to the window on screen. Runs on an Xvfb of its own at 1920x1080 and
+// the drag, and launch to the first frame on screen. Runs on an Xvfb of its own at 1920x1080 and
 // 96 dpi, so the app draws at its real scale (96/132 pixels per point), and the X server is ours
 // to measure. Ads are off (the app gets resources without an ad inventory), so the interstitial
-// that comes at 5 s is not part of the drag. Runs alternate between the two apps; the figures
-// are medians of the runs.
+// that comes at 5 s is not part of the drag. Runs alternate between the apps; the figures are
+// medians of the runs.
 //
 //   bench_drag [runs] [baseline]
 //     runs: default 5; baseline: another build of the app to measure in the same runs (a
 //     "before" beside the "after"); kruler is skipped where it is not installed.
 //
-// NOTE: kruler is dragged by the window manager (it asks for a system move): where openbox is
-// installed, kruler runs under it, so that its drag moves its window (the window manager's own
-// CPU is not counted). On a bare Xvfb its drag moves nothing; its launch and memory figures
-// hold all the same. The app always runs without a window manager.
+// NOTE: Both apps run without a window manager. Pressed on its strip there, kruler measures:
+// it shades the span from the press to the pointer and labels it at every move, as the app
+// does. Under a window manager the same press moves its window instead, and it draws nothing.
 #include "ShellBenchSupport.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <memory>
+#include <poll.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace {
 
@@ -99,35 +103,104 @@ bool installed(const std::string& program)
     return bench::run({ "sh", "-c", "command -v " + program }) == 0;
 }
 
-// The first visible window of a process, polled as often as xdotool allows.
-std::string waitForWindow(pid_t pid, double timeout)
-{
-    double start = now();
-    while (now() - start < timeout) {
-        std::string out = bench::App::capture("xdotool search --onlyvisible --pid " + std::to_string(pid));
-        if (!out.empty())
-            return out.substr(0, out.find('\n'));
-        bench::sleepFor(0.002);
+// Sees the app's window come and its first frame show, from the X server's own events and
+// pixels: polling with a tool per look would add its own start-up to every launch.
+class FirstFrameWatch {
+public:
+    FirstFrameWatch()
+        : m_display(XOpenDisplay(nullptr))
+    {
+        if (!m_display)
+            return;
+        m_root = DefaultRootWindow(m_display);
+        XSelectInput(m_display, m_root, SubstructureNotifyMask);
+        // What the screen shows before the app: neither app gives its window a background, so
+        // until its first frame a window shows what lay below it.
+        m_before = XGetImage(m_display, m_root, 0, 0, static_cast<unsigned>(DisplayWidth(m_display, 0)),
+            static_cast<unsigned>(DisplayHeight(m_display, 0)), AllPlanes, ZPixmap);
     }
-    return {};
-}
+    ~FirstFrameWatch()
+    {
+        if (m_before)
+            XDestroyImage(m_before);
+        if (m_display)
+            XCloseDisplay(m_display);
+    }
+    bool ok() const { return m_display && m_before; }
+
+    struct Seen {
+        std::string window;
+        double frameAt { -1 }; // seconds, from `now()`
+    };
+    // The first window mapped from now on, and when a patch at its centre first differs from
+    // what lay there before.
+    Seen waitForFirstFrame(double timeout)
+    {
+        Seen seen;
+        double start = now();
+        Window window = 0;
+        while (!window && now() - start < timeout) {
+            while (XPending(m_display) && !window) {
+                XEvent e;
+                XNextEvent(m_display, &e);
+                if (e.type == MapNotify && e.xmap.event == m_root && !e.xmap.override_redirect)
+                    window = e.xmap.window;
+            }
+            if (!window) {
+                pollfd fd { ConnectionNumber(m_display), POLLIN, 0 };
+                poll(&fd, 1, 10);
+            }
+        }
+        XWindowAttributes a;
+        if (!window || !XGetWindowAttributes(m_display, window, &a))
+            return seen;
+        seen.window = std::to_string(window);
+        int side = 16;
+        int x = std::clamp(a.x + a.width / 2 - side / 2, 0, m_before->width - side);
+        int y = std::clamp(a.y + a.height / 2 - side / 2, 0, m_before->height - side);
+        while (now() - start < timeout) {
+            XImage* patch = XGetImage(m_display, m_root, x, y, static_cast<unsigned>(side), static_cast<unsigned>(side),
+                AllPlanes, ZPixmap);
+            bool changed = false;
+            for (int py = 0; patch && py < side && !changed; ++py)
+                for (int px = 0; px < side && !changed; ++px)
+                    changed = XGetPixel(patch, px, py) != XGetPixel(m_before, x + px, y + py);
+            if (patch)
+                XDestroyImage(patch);
+            if (changed) {
+                seen.frameAt = now();
+                break;
+            }
+            bench::sleepFor(0.0002);
+        }
+        return seen;
+    }
+
+private:
+    ::Display* m_display { nullptr };
+    Window m_root { 0 };
+    XImage* m_before { nullptr };
+};
 
 // `pressY`: where in the window the drag starts, down from its top.
 Figures measure(const std::vector<std::string>& command, pid_t server, int pressY)
 {
     Figures f;
+    FirstFrameWatch watch;
+    if (!watch.ok())
+        return f;
     double start = now();
     pid_t pid = bench::spawn(command);
     if (pid < 0)
         return f;
-    std::string window = waitForWindow(pid, 10);
-    f.launchMs = (now() - start) * 1000;
-    if (window.empty()) {
+    auto seen = watch.waitForFirstFrame(10);
+    if (seen.frameAt < 0) {
         kill(pid, SIGTERM);
         waitpid(pid, nullptr, 0);
-        f.launchMs = -1;
         return f;
     }
+    f.launchMs = (seen.frameAt - start) * 1000;
+    const std::string& window = seen.window;
     bench::sleepFor(1.5);
     auto args = bench::scriptedDrag(window, 200, pressY);
     double appBefore = bench::cpuSeconds(pid), serverBefore = bench::cpuSeconds(server);
@@ -168,27 +241,16 @@ int main(int argc, char** argv)
     std::vector<std::pair<std::string, std::vector<std::string>>> apps { { "glassgauge", { bench::appPath() } } };
     if (argc > 2)
         apps.push_back({ "baseline", { argv[2] } });
-    bool withManager = installed("openbox");
     if (installed("kruler")) {
         apps.push_back({ "kruler", { "kruler" } });
-        if (!withManager)
-            std::printf("openbox is not installed: kruler's drag moves nothing\n");
     } else {
         std::printf("kruler is not installed: no comparison\n");
     }
     std::map<std::string, std::vector<Figures>> results;
     for (int run = 0; run < runs; ++run) {
         for (auto& [name, command] : apps) {
-            // A window manager only for kruler, which hands its drag to one.
-            pid_t manager = name == "kruler" && withManager ? bench::spawn({ "openbox" }) : -1;
-            if (manager > 0)
-                bench::sleepFor(0.5);
             // kruler's window is a strip 70 pixels high: its drag starts on the strip.
             results[name].push_back(measure(command, display.pid(), name == "kruler" ? 35 : 300));
-            if (manager > 0) {
-                kill(manager, SIGTERM);
-                waitpid(manager, nullptr, 0);
-            }
         }
     }
     std::map<std::string, std::map<std::string, double>> medians;
