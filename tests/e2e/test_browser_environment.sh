@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The browser starts in the user's environment: what the app sets for its own libraries
-# (XCOMPOSEFILE) stays out of it, and what the user set reaches it unchanged. A stand-in
-# xdg-open records the environment it was given.
+# (XCOMPOSEFILE, DBUS_SESSION_BUS_ADDRESS) stays out of it, and what the user set reaches it
+# unchanged. A stand-in xdg-open records the environment it was given. Without a session bus
+# the app starts none: a stand-in dbus-launch records any run.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/shell_lib.sh"
 
@@ -10,7 +11,12 @@ cat >"$E2E_DIR/bin/xdg-open" <<SCRIPT
 #!/bin/sh
 env >"$E2E_DIR/env.part" && mv "$E2E_DIR/env.part" "$E2E_DIR/env"
 SCRIPT
-chmod +x "$E2E_DIR/bin/xdg-open"
+cat >"$E2E_DIR/bin/dbus-launch" <<SCRIPT
+#!/bin/sh
+echo "\$@" >>"$E2E_DIR/dbus-launched"
+exit 1
+SCRIPT
+chmod +x "$E2E_DIR/bin/xdg-open" "$E2E_DIR/bin/dbus-launch"
 export PATH="$E2E_DIR/bin:$PATH"
 cat >"$XDG_CONFIG_HOME/glassgauge/Info.json" <<'JSON'
 { "BannerUnitID": "", "InterstitialUnitID": "", "HelpVideoURL": "https://www.youtube.com/embed/abc123" }
@@ -39,14 +45,19 @@ open_video() {
 }
 
 e2e_start_xvfb
-unset XCOMPOSEFILE
+unset XCOMPOSEFILE DBUS_SESSION_BUS_ADDRESS
 export GG_USERS_OWN_SETTING="kept as it is"
 open_video
 ! grep -q '^XCOMPOSEFILE=' "$E2E_DIR/env" || e2e_fail "the browser got the app's $(grep '^XCOMPOSEFILE=' "$E2E_DIR/env")"
+! grep -q '^DBUS_SESSION_BUS_ADDRESS=' "$E2E_DIR/env" \
+  || e2e_fail "the browser got the app's $(grep '^DBUS_SESSION_BUS_ADDRESS=' "$E2E_DIR/env")"
+[ ! -e "$E2E_DIR/dbus-launched" ] || e2e_fail "the app ran dbus-launch $(cat "$E2E_DIR/dbus-launched")"
 grep -qx 'GG_USERS_OWN_SETTING=kept as it is' "$E2E_DIR/env" || e2e_fail "the user's environment did not reach the browser"
 grep -qx "DISPLAY=$DISPLAY" "$E2E_DIR/env" || e2e_fail "the browser did not get the display"
 
-export XCOMPOSEFILE="$E2E_DIR/my-compose"
+export XCOMPOSEFILE="$E2E_DIR/my-compose" DBUS_SESSION_BUS_ADDRESS="unix:path=$E2E_DIR/no-bus"
 open_video
 grep -qx "XCOMPOSEFILE=$E2E_DIR/my-compose" "$E2E_DIR/env" || e2e_fail "the user's XCOMPOSEFILE did not reach the browser"
+grep -qx "DBUS_SESSION_BUS_ADDRESS=unix:path=$E2E_DIR/no-bus" "$E2E_DIR/env" \
+  || e2e_fail "the user's session bus did not reach the browser"
 echo "ok"

@@ -51,6 +51,12 @@ void SdlBackend::prepareEnvironment()
     // ever used; a compose file the user chose is left as it is, and programs the app starts
     // get the user's setting, not this one.
     setOwnEnvironmentDefault("XCOMPOSEFILE", "/dev/null");
+    // NOTE: Without a session bus, SDL's D-Bus start-up runs dbus-launch, searching the whole
+    // PATH for it, and where one is found it starts a bus that outlives the app: milliseconds
+    // of every launch, for nothing the app uses (the screensaver is left alone and text input
+    // stays off). A bus the user has is used as before, and programs the app starts find the
+    // bus the user has, or none.
+    setOwnEnvironmentDefault("DBUS_SESSION_BUS_ADDRESS", "disabled:");
 }
 
 // Why a local X display (":N") cannot be reached, where its socket tells; empty otherwise.
