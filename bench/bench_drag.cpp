@@ -31,7 +31,9 @@ double now()
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-// An Xvfb of our own, whatever DISPLAY says.
+// An Xvfb of our own, whatever DISPLAY says. It keeps running as it is between the runs, as a
+// desktop's X server does: by default an Xvfb starts over whenever its last client leaves, and
+// whichever app comes next waits for it to compile its keymap again.
 class OwnDisplay {
 public:
     OwnDisplay()
@@ -40,7 +42,7 @@ public:
         if (pipe(fds) != 0)
             return;
         m_pid = bench::spawn({ "Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1920x1080x24", "-dpi",
-            "96", "-nolisten", "tcp" });
+            "96", "-nolisten", "tcp", "-noreset" });
         close(fds[1]);
         char buffer[32] = {};
         ssize_t n = read(fds[0], buffer, sizeof buffer - 1);
