@@ -18,7 +18,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
-#include <memory>
 #include <poll.h>
 
 #include <X11/Xlib.h>
@@ -121,6 +120,8 @@ public:
         m_before = XGetImage(m_display, m_root, 0, 0, static_cast<unsigned>(DisplayWidth(m_display, 0)),
             static_cast<unsigned>(DisplayHeight(m_display, 0)), AllPlanes, ZPixmap);
     }
+    FirstFrameWatch(const FirstFrameWatch&) = delete;
+    FirstFrameWatch& operator=(const FirstFrameWatch&) = delete;
     ~FirstFrameWatch()
     {
         if (m_before)
